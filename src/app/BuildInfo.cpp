@@ -1,0 +1,10 @@
+#include "app/BuildInfo.hpp"
+
+namespace dz {
+
+const char* buildStamp()
+{
+    return __DATE__ " " __TIME__;
+}
+
+} // namespace dz

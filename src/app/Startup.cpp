@@ -1,0 +1,175 @@
+#include "app/Startup.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <ostream>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/filesystem/operations.hpp>
+#include <boost/program_options.hpp>
+#include <fmt/format.h>
+
+#include "app/BuildInfo.hpp"
+#include "app/Logging.hpp"
+#include "app/Platform.hpp"
+#include "app/SettingsKeys.hpp"
+#include "app/WindowSize.hpp"
+#include "engine/FrameLoop.hpp"
+
+namespace po = boost::program_options;
+
+std::shared_ptr<qor::Settings> registerSettings()
+{
+    auto settings = std::make_shared<qor::Settings>();
+    const auto volumeRange = [] { return std::make_shared<qor::RangeValidator<unsigned long long>>(0ULL, 100ULL); };
+    settings->registerNumber<unsigned int>(dz::keys::MusicVolume, 100, volumeRange());
+    settings->registerNumber<unsigned int>(dz::keys::SfxVolume, 100, volumeRange());
+    settings->registerBool(dz::keys::MusicLogging, false);
+    settings->registerBool(dz::keys::SfxLogging, false);
+    settings->registerBool(dz::keys::Fullscreen, true);
+    return settings;
+}
+
+std::shared_ptr<qor::Settings> initSettings(const std::string& path)
+{
+    auto settings = registerSettings();
+    boost::system::error_code error;
+    const auto status = boost::filesystem::status(path, error);
+    if (!boost::filesystem::exists(status)) {
+        settings->save(path);
+    } else {
+        settings->load(path);
+    }
+    return settings;
+}
+
+bool validateResourceFolder(const std::string& folder)
+{
+    boost::system::error_code error;
+    return boost::filesystem::exists(boost::filesystem::path(folder) / "images" / "splash.jpg", error);
+}
+
+namespace dz {
+
+namespace {
+
+po::options_description declareOptions()
+{
+    po::options_description options("Allowed options", 80, 40);
+    options.add_options()
+        ("help,?", "print help message")
+        ("config,c", po::value<std::string>(), "config file")
+        ("logfile,l", po::value<std::string>(), "path of logfile")
+        ("loglevel", po::value<std::string>(), "trace,debug,info,warning,error,critical,off")
+        ("resources,r", po::value<std::string>(), "path of resource folder")
+        ("screen,s", po::value<std::uint16_t>(), "start screen id")
+        ("window-size,w", po::value<std::string>(), "window size")
+        ("version,v", "print version string");
+    return options;
+}
+
+// A value that failed to convert leaves an empty entry behind; it counts as not given.
+std::optional<std::string> text(const po::variables_map& options, const char* name)
+{
+    const auto found = options.find(name);
+    if (found == options.end() || found->second.empty()) {
+        return std::nullopt;
+    }
+    return found->second.as<std::string>();
+}
+
+std::shared_ptr<sf::RenderWindow> openWindow(const qor::Settings& settings, WindowSize size)
+{
+    auto window = std::make_shared<sf::RenderWindow>();
+    if (settings.value(keys::Fullscreen, true)) {
+        log::rootLogger()->debug("Using desktop window.");
+        window->create(sf::VideoMode::getDesktopMode(), GameTitle, sf::Style::Fullscreen);
+    } else {
+        window->create(sf::VideoMode(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32),
+            GameTitle, sf::Style::Titlebar | sf::Style::Close);
+    }
+    window->setFramerateLimit(60);
+    return window;
+}
+
+} // namespace
+
+int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    const auto options = declareOptions();
+    po::variables_map parsed;
+    try {
+        po::store(po::parse_command_line(argc, argv, options), parsed);
+        po::notify(parsed);
+    } catch (const po::error& error) {
+        err << error.what();
+    }
+
+    if (parsed.count("help") != 0) {
+        out << options << std::endl;
+        return 0;
+    }
+    if (parsed.count("version") != 0) {
+        out << fmt::format("{}\n", fmt::format("{} {}", GameTitle, GameVersion));
+        out << fmt::format("build-date : {}\n", buildStamp());
+        out << "\n" << std::flush;
+        return 0;
+    }
+
+    initLogging(boost::algorithm::trim_copy(text(parsed, "logfile").value_or("")));
+    auto logger = log::rootLogger();
+    if (const auto level = text(parsed, "loglevel")) {
+        logger->set_level(spdlog::level::from_str(*level));
+    }
+    logger->info("Starting {} v{}", GameTitle, GameVersion);
+    logger->info("built on {} for {}", buildStamp(), getOsString());
+
+    const std::string configFile = text(parsed, "config").value_or(getDefaultConfigFile());
+    std::shared_ptr<qor::Settings> settings;
+    try {
+        settings = initSettings(configFile);
+    } catch (const std::exception& error) {
+        logger->critical("could not load settings file '{}': {}", configFile, error.what());
+        err << fmt::format("could not load settings file '{}': {}\n", configFile, error.what());
+        return 1;
+    }
+
+    const auto resources = text(parsed, "resources");
+    const std::string resourceFolder = resources ? boost::algorithm::trim_copy(*resources) : defaultResourceFolder();
+    logger->debug("resource folder: {}", resourceFolder);
+    if (!validateResourceFolder(resourceFolder)) {
+        logger->critical("invalid resource folder: {}", resourceFolder);
+        return 1;
+    }
+
+    WindowSize size;
+    if (const auto requested = text(parsed, "window-size")) {
+        const auto parsedSize = parseWindowSize(*requested);
+        if (!parsedSize) {
+            logger->critical("invalid screen size '{}'\n", *requested);
+            return 1;
+        }
+        size = *parsedSize;
+    }
+    logger->debug("initializing window size {}x{}", size.width, size.height);
+
+    std::optional<std::uint16_t> startScreen;
+    if (const auto found = parsed.find("screen"); found != parsed.end() && !found->second.empty()) {
+        startScreen = found->second.as<std::uint16_t>();
+    }
+
+    try {
+        auto window = openWindow(*settings, size);
+        runFrameLoop(resourceFolder, settings, window, startScreen);
+    } catch (const std::exception& error) {
+        logger->critical("the game stopped because of an error: {}", error.what());
+        err << fmt::format("{}: {}\n", GameTitle, error.what());
+        return 1;
+    }
+    logger->info("game shut down");
+    return 0;
+}
+
+} // namespace dz

@@ -1,0 +1,39 @@
+#include "engine/FrameLoop.hpp"
+
+#include "engine/GorbelEngine.hpp"
+
+namespace dz {
+
+void runFrame(sf::RenderWindow& window, GorbelEngine& engine)
+{
+    sf::Event event{};
+    while (window.pollEvent(event)) {
+        if (event.type == sf::Event::Closed) {
+            window.close();
+            continue;
+        }
+        const PollResult result = engine.poll(event);
+        if (result.handled && result.action == ScreenAction::Exit) {
+            window.close();
+        }
+    }
+    engine.update();
+    window.clear(sf::Color(0, 0, 0, 255));
+    engine.drawScreen();
+    window.display();
+}
+
+void runFrameLoop(const std::string& resourceFolder, std::shared_ptr<qor::Settings> settings,
+    std::shared_ptr<sf::RenderWindow> window, std::optional<std::uint16_t> startScreen, ScreenCatalog catalog)
+{
+    auto engine = std::make_unique<GorbelEngine>(resourceFolder, std::move(settings), window, std::move(catalog));
+    if (startScreen) {
+        engine->changeScreen(*startScreen);
+    }
+    while (window->isOpen()) {
+        runFrame(*window, *engine);
+    }
+    engine.reset();
+}
+
+} // namespace dz

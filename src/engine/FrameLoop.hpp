@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include "engine/ScreenCatalog.hpp"
+#include "settings/Settings.hpp"
+
+namespace dz {
+
+class GorbelEngine;
+
+// Runs one frame: drains the window's events into the engine, updates,
+// clears to black, draws and displays.
+void runFrame(sf::RenderWindow& window, GorbelEngine& engine);
+
+// Builds the engine, applies the start screen and runs frames until the
+// window is closed; the engine is destroyed before returning.
+void runFrameLoop(const std::string& resourceFolder, std::shared_ptr<qor::Settings> settings,
+    std::shared_ptr<sf::RenderWindow> window, std::optional<std::uint16_t> startScreen,
+    ScreenCatalog catalog = gameScreens());
+
+} // namespace dz

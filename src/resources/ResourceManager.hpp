@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <boost/filesystem/path.hpp>
+#include <nlohmann/json.hpp>
+
+#include "settings/Settings.hpp"
+
+struct lua_State;
+
+namespace dz {
+
+// The one access point to the resource folder: turns resource names into file
+// names, caches textures and sound buffers, loads fonts, pictures and music
+// for owners that keep their own copy, and reads JSON documents. A file that
+// cannot be loaded gives an empty result; callers choose the message.
+class ResourceManager {
+public:
+    ResourceManager(const boost::filesystem::path& folder, std::shared_ptr<qor::Settings> settings);
+
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    std::string getFilename(const std::string& name) const;
+    const boost::filesystem::path& getFolder() const { return folder; }
+
+    // Cached loaders: the address stays valid until clearCaches().
+    sf::Texture* cacheTexture(const std::string& name);
+    sf::Texture* getTexture(const std::string& name);
+    sf::SoundBuffer* cacheSound(const std::string& name);
+    sf::SoundBuffer* getSound(const std::string& name);
+    void clearCaches();
+
+    // The parsed document, or empty when the file cannot be opened.
+    // Invalid JSON throws the JSON library's parse error.
+    std::optional<nlohmann::json> getJson(const std::string& name) const;
+
+    template <typename T>
+    std::optional<T> load(const std::string& name) const
+    {
+        T resource;
+        if (!resource.loadFromFile(getFilename(name))) {
+            return std::nullopt;
+        }
+        return resource;
+    }
+
+    template <typename T>
+    std::unique_ptr<T> loadUniquePtr(const std::string& name) const
+    {
+        auto resource = std::make_unique<T>();
+        if (!resource->loadFromFile(getFilename(name))) {
+            return nullptr;
+        }
+        return resource;
+    }
+
+    template <typename T>
+    std::shared_ptr<T> loadPtr(const std::string& name) const
+    {
+        auto resource = std::make_shared<T>();
+        if (!resource->loadFromFile(getFilename(name))) {
+            return nullptr;
+        }
+        return resource;
+    }
+
+    // Opened for streaming, not read into memory.
+    template <typename T>
+    std::unique_ptr<T> openUniquePtr(const std::string& name) const
+    {
+        auto resource = std::make_unique<T>();
+        if (!resource->openFromFile(getFilename(name))) {
+            return nullptr;
+        }
+        return resource;
+    }
+
+    // The resource manager registered with the script interpreter, or null.
+    static ResourceManager* l_get(lua_State* L);
+
+    std::shared_ptr<qor::Settings> settings;
+
+private:
+    boost::filesystem::path folder;
+    std::map<std::string, sf::Texture> textures;
+    std::map<std::string, sf::SoundBuffer> sounds;
+};
+
+} // namespace dz

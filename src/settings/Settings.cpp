@@ -1,0 +1,243 @@
+#include "settings/Settings.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include <boost/filesystem.hpp>
+#include <fmt/format.h>
+
+namespace qor {
+
+namespace {
+
+// Writes the whole text to `fd`, retrying short writes.
+bool writeAll(int fd, const std::string& text)
+{
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Replaces the file at `path` with `text` by writing a temporary file beside it
+// and renaming it over the old one, so the file is always either the old or
+// the new complete document. Failures leave the old file as it was.
+void replaceFileAtomically(const std::string& path, const std::string& text)
+{
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    fs::path target(path);
+    // Keep a symbolic link in place and replace the file it points to.
+    if (fs::is_symlink(target, error)) {
+        const auto resolved = fs::weakly_canonical(target, error);
+        if (!error) {
+            target = resolved;
+        }
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return;
+    }
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+    }
+}
+
+std::string valueText(const nlohmann::json& value)
+{
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+} // namespace
+
+void Settings::registerBool(const std::string& key, bool value)
+{
+    validators[key] = std::make_shared<BoolValidator>();
+    values[key] = value;
+    defaults[key] = value;
+}
+
+void Settings::registerString(const std::string& key, const std::string& value, std::shared_ptr<Validator> validator)
+{
+    if (validator) {
+        validator->validate(value);
+    }
+    validators[key] = std::move(validator);
+    values[key] = value;
+    defaults[key] = value;
+}
+
+void Settings::registerEnum(const std::string& key, const std::string& value, const std::vector<std::string>& allowed)
+{
+    auto validator = std::make_shared<EnumValidator>(allowed);
+    validator->validate(value);
+    validators[key] = std::move(validator);
+    values[key] = value;
+    defaults[key] = value;
+}
+
+std::size_t Settings::load(const std::string& path)
+{
+    if (path.empty()) {
+        throw std::runtime_error("cannot load empty settings file");
+    }
+    fileName = path;
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(path, error)) {
+        return 0;
+    }
+    std::ifstream stream(path);
+    const auto document = nlohmann::json::parse(stream);
+    std::size_t visited = 0;
+    for (const auto& member : document.items()) {
+        const std::string key = member.key();
+        if (!exists(key)) {
+            throw std::invalid_argument(fmt::format("unregistered config value '{}'", key));
+        }
+        const auto& validator = validators.at(key);
+        if (validator && !validator->isValid(valueText(member.value()))) {
+            throw std::invalid_argument(
+                fmt::format("error loading config item '{}': invalid value '{}'", key, valueText(member.value())));
+        }
+        values[key] = member.value();
+        ++visited;
+    }
+    return visited;
+}
+
+std::size_t Settings::load()
+{
+    return load(fileName);
+}
+
+std::string Settings::serialize() const
+{
+    return values.dump(4);
+}
+
+void Settings::save(const std::string& path)
+{
+    if (path.empty()) {
+        throw std::runtime_error("cannot save empty settings file");
+    }
+    fileName = path;
+    replaceFileAtomically(path, serialize());
+}
+
+void Settings::save()
+{
+    save(fileName);
+}
+
+bool Settings::exists(const std::string& key) const
+{
+    return values.contains(key);
+}
+
+void Settings::store(const std::string& key, const std::string& text)
+{
+    auto& current = values[key];
+    if (current.is_number_unsigned()) {
+        current = convertNumber<unsigned int>(text);
+    } else if (current.is_number_integer()) {
+        current = convertNumber<int>(text);
+    } else if (current.is_boolean()) {
+        current = utils::convertToBool(text);
+    } else if (current.is_string()) {
+        current = text;
+    } else {
+        throw std::invalid_argument(fmt::format("unknown setting type '{}'", key));
+    }
+}
+
+void Settings::set(const std::string& key, const std::string& text)
+{
+    if (!exists(key)) {
+        throw std::invalid_argument(fmt::format("setting '{}' has not been registered", key));
+    }
+    if (const auto& validator = validators.at(key)) {
+        validator->validate(text);
+    }
+    store(key, text);
+}
+
+bool Settings::setNoThrow(const std::string& key, const std::string& text)
+{
+    if (!exists(key)) {
+        return false;
+    }
+    if (const auto& validator = validators.at(key); validator && !validator->isValid(text)) {
+        return false;
+    }
+    store(key, text);
+    return true;
+}
+
+unsigned int Settings::value(const std::string& key, unsigned int fallback) const
+{
+    const auto found = values.find(key);
+    if (found == values.end() || !found->is_number_unsigned()) {
+        return fallback;
+    }
+    return found->get<unsigned int>();
+}
+
+int Settings::value(const std::string& key, int fallback) const
+{
+    const auto found = values.find(key);
+    if (found == values.end() || !found->is_number_integer()) {
+        return fallback;
+    }
+    return found->get<int>();
+}
+
+bool Settings::value(const std::string& key, bool fallback) const
+{
+    const auto found = values.find(key);
+    if (found == values.end() || !found->is_boolean()) {
+        return fallback;
+    }
+    return found->get<bool>();
+}
+
+std::string Settings::value(const std::string& key, const std::string& fallback) const
+{
+    const auto found = values.find(key);
+    if (found == values.end() || !found->is_string()) {
+        return fallback;
+    }
+    return found->get<std::string>();
+}
+
+void Settings::reset()
+{
+    values = nlohmann::json::object();
+    for (const auto& member : defaults.items()) {
+        values[member.key()] = member.value();
+    }
+}
+
+} // namespace qor

@@ -1,0 +1,231 @@
+#include "settings/Settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/Startup.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+using dz::test::TempDir;
+
+const std::string DefaultFile = "{\n"
+                                "    \"audio.volume.music\": 100,\n"
+                                "    \"audio.volume.sfx\": 100,\n"
+                                "    \"logs.music.enabled\": false,\n"
+                                "    \"logs.sfx.enabled\": false,\n"
+                                "    \"video.fullscreen\": true\n"
+                                "}";
+
+template <typename Error>
+std::string messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
+TEST(Settings, SaveWritesSortedFourSpaceLayoutWithoutFinalLineBreak)
+{
+    TempDir dir;
+    auto settings = registerSettings();
+    settings->save((dir / "config").string());
+    EXPECT_EQ(dir.read("config"), DefaultFile);
+}
+
+TEST(Settings, LoadRejectsBadFilesWithTheirMessages)
+{
+    struct Case {
+        std::string content;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {R"({"audio.volume.music": 150})", "error loading config item 'audio.volume.music': invalid value '150'"},
+        {R"({"audio.volume.music": 50.5})", "error loading config item 'audio.volume.music': invalid value '50.5'"},
+        {R"({"audio.volume.music": -5})", "error loading config item 'audio.volume.music': invalid value '-5'"},
+        {R"({"video.fullscreen": "maybe"})", "error loading config item 'video.fullscreen': invalid value 'maybe'"},
+        {R"({"graphics.gamma": 2})", "unregistered config value 'graphics.gamma'"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.content);
+        TempDir dir;
+        const auto file = dir.write("config", testCase.content);
+        auto settings = registerSettings();
+        EXPECT_EQ(messageOf<std::invalid_argument>([&] { settings->load(file.string()); }), testCase.message);
+    }
+}
+
+TEST(Settings, LoadKeepsTheFileKindOfAValue)
+{
+    TempDir dir;
+    const auto file = dir.write("config", R"({"video.fullscreen": "on", "audio.volume.sfx": 30})");
+    auto settings = registerSettings();
+    EXPECT_EQ(settings->load(file.string()), 2u);
+    // "on" is a boolean word, but the stored value is a string, so the boolean lookup falls back.
+    EXPECT_FALSE(settings->value("video.fullscreen", false));
+    EXPECT_EQ(settings->value("video.fullscreen", std::string("x")), "on");
+    EXPECT_EQ(settings->value("audio.volume.sfx", 0u), 30u);
+    EXPECT_EQ(settings->value("audio.volume.music", 0u), 100u);
+    settings->save();
+    EXPECT_NE(dir.read("config").find("\"video.fullscreen\": \"on\""), std::string::npos);
+}
+
+TEST(Settings, LoadAppliesMembersReadBeforeAnError)
+{
+    TempDir dir;
+    const auto file = dir.write("config", R"({"audio.volume.music": 20, "audio.volume.sfx": 500})");
+    auto settings = registerSettings();
+    EXPECT_THROW(settings->load(file.string()), std::invalid_argument);
+    EXPECT_EQ(settings->value("audio.volume.music", 0u), 20u);
+    EXPECT_EQ(settings->value("audio.volume.sfx", 0u), 100u);
+}
+
+TEST(Settings, InvalidJsonRaisesTheParseError)
+{
+    TempDir dir;
+    const auto file = dir.write("config", "{\"audio.volume.music\": ");
+    auto settings = registerSettings();
+    EXPECT_THROW(settings->load(file.string()), nlohmann::json::parse_error);
+}
+
+TEST(Settings, MissingFileLoadsNothingAndIsCreatedBySave)
+{
+    TempDir dir;
+    const auto file = (dir / "new-config").string();
+    auto settings = registerSettings();
+    EXPECT_EQ(settings->load(file), 0u);
+    EXPECT_EQ(settings->getFileName(), file);
+    settings->save();
+    EXPECT_EQ(dir.read("new-config"), DefaultFile);
+}
+
+TEST(Settings, EmptyPathsAreRejected)
+{
+    qor::Settings settings;
+    EXPECT_EQ(messageOf<std::runtime_error>([&] { settings.load(""); }), "cannot load empty settings file");
+    EXPECT_EQ(messageOf<std::runtime_error>([&] { settings.save(""); }), "cannot save empty settings file");
+}
+
+TEST(Settings, SetValidatesAndConvertsText)
+{
+    struct Case {
+        std::string key;
+        std::string text;
+        std::string error; // empty: accepted
+    };
+    const std::vector<Case> cases{
+        {"audio.volume.music", "abc", "the value 'abc' is not a numeric value"},
+        {"audio.volume.music", "-5", "the value '-5' falls outside the range 0-100"},
+        {"audio.volume.music", "101", "the value '101' falls outside the range 0-100"},
+        {"audio.volume.music", " 40", "the value ' 40' is not a numeric value"},
+        {"audio.volume.music", "+40", ""},
+        {"video.fullscreen", "OFF", ""},
+        {"video.fullscreen", "no", "the value 'no' is not a boolean value"},
+        {"no.such.key", "1", "setting 'no.such.key' has not been registered"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.key + " = " + testCase.text);
+        auto settings = registerSettings();
+        const auto message = messageOf<std::invalid_argument>([&] { settings->set(testCase.key, testCase.text); });
+        EXPECT_EQ(message, testCase.error.empty() ? "(nothing thrown)" : testCase.error);
+    }
+    auto settings = registerSettings();
+    settings->set("audio.volume.music", "+40");
+    EXPECT_EQ(settings->value("audio.volume.music", 0u), 40u);
+    settings->set("video.fullscreen", "OFF");
+    EXPECT_FALSE(settings->value("video.fullscreen", true));
+}
+
+TEST(Settings, SetNoThrowAnswersFalseAndKeepsTheValue)
+{
+    auto settings = registerSettings();
+    EXPECT_FALSE(settings->setNoThrow("audio.volume.sfx", "loud"));
+    EXPECT_FALSE(settings->setNoThrow("unknown", "1"));
+    EXPECT_EQ(settings->value("audio.volume.sfx", 0u), 100u);
+    EXPECT_TRUE(settings->setNoThrow("audio.volume.sfx", "7"));
+    EXPECT_EQ(settings->value("audio.volume.sfx", 0u), 7u);
+}
+
+TEST(Settings, EnumSettingsIgnoreLetterCase)
+{
+    qor::Settings settings;
+    settings.registerEnum("quality", "low", {"low", "high"});
+    EXPECT_EQ(messageOf<std::invalid_argument>([&] { settings.set("quality", "medium"); }),
+        "invalid value 'medium', possible values are: low,high");
+    settings.set("quality", "HIGH");
+    EXPECT_EQ(settings.value("quality", std::string()), "HIGH");
+    EXPECT_THROW(settings.registerEnum("other", "medium", {"low", "high"}), std::invalid_argument);
+}
+
+TEST(Settings, TypedLookupsFallBackOnOtherKinds)
+{
+    qor::Settings settings;
+    settings.registerNumber<unsigned int>("count", 3);
+    settings.registerString("name", "dabbo");
+    EXPECT_EQ(settings.value("count", 9u), 3u);
+    EXPECT_EQ(settings.value("count", -1), 3);
+    EXPECT_EQ(settings.value("count", std::string("none")), "none");
+    EXPECT_EQ(settings.value("name", 5u), 5u);
+    EXPECT_TRUE(settings.value("missing", true));
+    settings.set("name", "anything at all");
+    EXPECT_EQ(settings.value("name", std::string()), "anything at all");
+}
+
+TEST(Settings, ResetRestoresEveryDefault)
+{
+    auto settings = registerSettings();
+    settings->set("audio.volume.music", "10");
+    settings->set("video.fullscreen", "false");
+    settings->reset();
+    EXPECT_EQ(settings->value("audio.volume.music", 0u), 100u);
+    EXPECT_TRUE(settings->value("video.fullscreen", false));
+}
+
+TEST(Settings, RegisteringAfterLoadPutsTheDefaultBack)
+{
+    TempDir dir;
+    const auto file = dir.write("config", R"({"audio.volume.music": 20})");
+    auto settings = registerSettings();
+    settings->load(file.string());
+    settings->registerNumber<unsigned int>("audio.volume.music", 100);
+    EXPECT_EQ(settings->value("audio.volume.music", 0u), 100u);
+}
+
+TEST(Settings, FailedSaveLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    const auto file = dir.write("config", DefaultFile);
+    auto settings = registerSettings();
+    settings->load(file.string());
+    settings->set("audio.volume.music", "12");
+    // A folder that cannot be written to: the temporary file cannot be made.
+    boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_read | boost::filesystem::perms::owner_exe);
+    settings->save();
+    boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
+    if (::geteuid() == 0) {
+        // root writes anyway; then the new document must be complete.
+        EXPECT_NE(dir.read("config").find("\"audio.volume.music\": 12"), std::string::npos);
+    } else {
+        EXPECT_EQ(dir.read("config"), DefaultFile);
+    }
+    EXPECT_EQ(boost::filesystem::directory_iterator(dir.path())->path().filename(), "config");
+}
+
+TEST(Settings, SaveReplacesTheFileAndLeavesNoTemporaryBehind)
+{
+    TempDir dir;
+    const auto file = dir.write("config", "old content that is much longer than the new document will be......");
+    auto settings = registerSettings();
+    settings->save(file.string());
+    EXPECT_EQ(dir.read("config"), DefaultFile);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : boost::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+} // namespace
