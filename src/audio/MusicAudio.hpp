@@ -24,6 +24,7 @@ public:
     Status getStatus(const std::string& name) override { return table.getStatus(name); }
 
     float getCurrentVolume() const { return table.getVolume(); }
+    float getSourceVolume(const std::string& name) { return table.volumeOf(name); }
 
 private:
     ResourceManager& resourceManager;

@@ -106,6 +106,13 @@ public:
 
     float getVolume() const { return volume; }
 
+    // Volume of one cached source; the current volume for names without a source.
+    float volumeOf(const std::string& name)
+    {
+        auto* source = find(name);
+        return source == nullptr ? volume : source->getVolume();
+    }
+
 private:
     float volume = 100.f;
     std::map<std::string, std::unique_ptr<Source>> sources;

@@ -4,18 +4,23 @@
 
 namespace dz {
 
+void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed) {
+        window.close();
+        return;
+    }
+    const PollResult result = engine.poll(event);
+    if (result.handled && result.action == ScreenAction::Exit) {
+        window.close();
+    }
+}
+
 void runFrame(sf::RenderWindow& window, GorbelEngine& engine)
 {
     sf::Event event{};
     while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed) {
-            window.close();
-            continue;
-        }
-        const PollResult result = engine.poll(event);
-        if (result.handled && result.action == ScreenAction::Exit) {
-            window.close();
-        }
+        dispatchEvent(window, engine, event);
     }
     engine.update();
     window.clear(sf::Color(0, 0, 0, 255));

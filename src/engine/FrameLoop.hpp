@@ -14,6 +14,10 @@ namespace dz {
 
 class GorbelEngine;
 
+// Handles one window event: a close request closes the window at once; any
+// other event goes to the engine, and an exit request closes the window.
+void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Event& event);
+
 // Runs one frame: drains the window's events into the engine, updates,
 // clears to black, draws and displays.
 void runFrame(sf::RenderWindow& window, GorbelEngine& engine);
