@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <boost/dll/runtime_symbol_info.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 #include <fmt/format.h>
 
@@ -45,7 +46,19 @@ std::string defaultResourceFolder()
     if (error) {
         throw std::system_error(error.value(), std::system_category(), "cannot locate the program file");
     }
-    return fmt::format("{}/../Resources", program.parent_path().string());
+    return resourceFolderFor(program.parent_path().string());
+}
+
+std::string resourceFolderFor(const std::string& programFolder)
+{
+    boost::system::error_code error;
+    const std::string besideProgram = fmt::format("{}/../Resources", programFolder);
+    // An installed game keeps its resources in the shared data folder of its prefix.
+    const std::string installed = fmt::format("{}/../share/dabbo-zarvello/Resources", programFolder);
+    if (!boost::filesystem::is_directory(besideProgram, error) && boost::filesystem::is_directory(installed, error)) {
+        return installed;
+    }
+    return besideProgram;
 }
 
 std::string getOsString()

@@ -10,9 +10,14 @@ namespace dz {
 // Home folder of the current user, from the user database (not $HOME).
 std::string getUserFolder();
 
-// "{program folder}/../Resources": the resource folder beside the program.
+// The resource folder beside the program (see resourceFolderFor).
 // Throws a system error when the program's own location cannot be found.
 std::string defaultResourceFolder();
+
+// The resource folder for a program in `programFolder`: "{folder}/../Resources"
+// (the build tree), or, when that does not exist but the installed layout
+// "{folder}/../share/dabbo-zarvello/Resources" does, the latter.
+std::string resourceFolderFor(const std::string& programFolder);
 
 // Short name of the platform the game was built for.
 std::string getOsString();

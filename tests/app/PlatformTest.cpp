@@ -7,6 +7,8 @@
 
 #include <boost/dll/runtime_symbol_info.hpp>
 
+#include "support/TempDir.hpp"
+
 namespace {
 
 TEST(Platform, HomeFolderComesFromTheUserDatabase)
@@ -20,7 +22,19 @@ TEST(Platform, HomeFolderComesFromTheUserDatabase)
 TEST(Platform, DefaultResourceFolderIsBesideTheProgram)
 {
     const auto program = boost::dll::program_location();
-    EXPECT_EQ(dz::defaultResourceFolder(), program.parent_path().string() + "/../Resources");
+    EXPECT_EQ(dz::defaultResourceFolder(), dz::resourceFolderFor(program.parent_path().string()));
+}
+
+TEST(Platform, InstalledGamesFindTheirSharedResourceFolder)
+{
+    dz::test::TempDir prefix;
+    const auto bin = (prefix / "bin").string();
+    boost::filesystem::create_directories(bin);
+    EXPECT_EQ(dz::resourceFolderFor(bin), bin + "/../Resources");
+    boost::filesystem::create_directories(prefix / "share/dabbo-zarvello/Resources");
+    EXPECT_EQ(dz::resourceFolderFor(bin), bin + "/../share/dabbo-zarvello/Resources");
+    boost::filesystem::create_directories(prefix / "Resources");
+    EXPECT_EQ(dz::resourceFolderFor(bin), bin + "/../Resources");
 }
 
 TEST(Platform, BrowserLaunchRefusesEmptyAndOptionLikeAddresses)
