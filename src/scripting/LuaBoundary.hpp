@@ -78,8 +78,9 @@ int raise(lua_State* L, const Failure& failure);
 //     }
 //     const luaL_Reg LuaMethods[] = {{"setHealth", lua::protect<&Player_setHealth>}, {nullptr, nullptr}};
 //
-// Inside a body, never call luaL_check*, luaL_error or lua_error: they would
-// jump over the body's destructors. Throw instead.
+// Inside a body, never call luaL_check*, luaL_error, lua_error or lua_call:
+// they would jump over the body's destructors. Throw instead, and call back
+// into scripts with lua_pcall.
 template <lua_CFunction Body>
 int protect(lua_State* L)
 {
