@@ -1,0 +1,45 @@
+#include "ui/DebugWindow.hpp"
+
+#include "resources/ResourceManager.hpp"
+#include "ui/Utf8.hpp"
+
+namespace dz {
+
+namespace {
+
+const sf::Color BandColour{0, 0, 0, 104};
+constexpr float BandHeight = 40.0F;
+
+} // namespace
+
+DebugWindow::DebugWindow(ResourceManager& resources, sf::RenderTarget& renderTarget)
+    : Screen(resources, renderTarget), band(std::make_shared<sf::RectangleShape>()), line(std::make_shared<sf::Text>())
+{
+    setVisible(false);
+    if (auto loaded = resourceManager.load<sf::Font>("fonts/mono_bold.ttf")) {
+        font = std::move(*loaded);
+    }
+    const auto size = sf::Vector2f(target.getSize());
+    line->setFont(font);
+    line->setFillColor(sf::Color::White);
+    line->setOutlineColor(sf::Color(0, 0, 0, 255));
+    line->setOutlineThickness(1.0F);
+    line->setPosition(10.0F, size.y - 35.0F);
+    line->setCharacterSize(20);
+    addDrawable(line);
+
+    // Drawn over the line on purpose: the strip reads as a tinted band.
+    band->setFillColor(BandColour);
+    band->setPosition(0.0F, size.y - BandHeight);
+    band->setSize({size.x, BandHeight});
+    addDrawable(band);
+}
+
+DebugWindow::~DebugWindow() = default;
+
+void DebugWindow::setText(const std::string& text)
+{
+    line->setString(fromUtf8(text));
+}
+
+} // namespace dz

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "screens/Screen.hpp"
+
+namespace dz {
+
+// The yellow caption on a dark box under the HUD: zone descriptions, short
+// messages and whatever scripts put there. Hidden while its text is empty.
+class DescriptionText : public Screen {
+public:
+    DescriptionText(ResourceManager& resources, sf::RenderTarget& renderTarget);
+    ~DescriptionText() override;
+
+    // Shows `text` centred with the box fitted around it; an empty text hides
+    // the widget and keeps the old caption.
+    void setText(const std::string& text);
+    std::string text() const;
+
+    const sf::Text& getCaption() const { return *caption; }
+    const sf::RectangleShape& getBox() const { return *box; }
+
+private:
+    sf::Font font;
+    std::shared_ptr<sf::Text> caption;
+    std::shared_ptr<sf::RectangleShape> box;
+};
+
+} // namespace dz

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <boost/signals2/connection.hpp>
+
+#include "screens/Screen.hpp"
+
+namespace dz {
+
+class GameWorld;
+
+// The translucent bar across the top of the window: health, cash, the zone
+// the player stands in, and the game calendar. Without its font the HUD is
+// only the bar and the setters do nothing.
+class Hud : public Screen {
+public:
+    Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared_ptr<GameWorld> gameWorld,
+        bool visible);
+    ~Hud() override;
+
+    // Builds the date and time texts at the right edge and keeps them in step with the clock.
+    void createCalendarWidgets();
+
+    // Shows `text` centred on the bar; an empty text clears the name in place.
+    void setZoneText(const std::string& text);
+    // "Health: {}" in red below 40, yellow below 70, green from 70.
+    void setHealth(unsigned health);
+    // "Cash  : ${:.2f}".
+    void setBalance(float balance);
+
+    // The widgets, for inspection; the texts are null without the font.
+    const sf::RectangleShape& getBar() const { return *bar; }
+    const sf::Text* getZoneText() const { return zoneText.get(); }
+    const sf::Text* getHealthText() const { return healthText.get(); }
+    const sf::Text* getCashText() const { return cashText.get(); }
+    const sf::Text* getDateText() const { return dateText.get(); }
+    const sf::Text* getTimeText() const { return timeText.get(); }
+
+private:
+    sf::Font font;
+    std::shared_ptr<sf::RectangleShape> bar;
+    std::shared_ptr<sf::Text> zoneText;
+    std::shared_ptr<sf::Text> healthText;
+    std::shared_ptr<sf::Text> cashText;
+    std::shared_ptr<sf::Text> dateText;
+    std::shared_ptr<sf::Text> timeText;
+    std::shared_ptr<GameWorld> gameWorld;
+    // Cut when the HUD goes, so a clock that outlives it never reaches its texts.
+    boost::signals2::scoped_connection calendarConnection;
+};
+
+} // namespace dz
