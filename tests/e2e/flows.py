@@ -20,6 +20,8 @@ def flow(function):
 def command_line(options):
     """--version and --help answer alone and write no settings file; bad sizes and folders end with code 1."""
     config = os.path.join(options.out, 'never-written.json')
+    if os.path.exists(config):
+        os.remove(config)
     version = subprocess.run([options.binary, '--version', '--config', config], capture_output=True, text=True)
     expect(version.returncode == 0, 'version exit code')
     lines = version.stdout.split('\n')
@@ -38,7 +40,7 @@ def command_line(options):
                                 capture_output=True, text=True)
         expect(result.returncode == 1, f'size {size} was accepted')
         expect("invalid screen size '%s'" % size in result.stdout, f'no critical line for {size}')
-    result = subprocess.run([options.binary, '-c', config, '-r', options.out], capture_output=True, text=True)
+    result = subprocess.run([options.binary, '-c', game.config, '-r', options.out], capture_output=True, text=True)
     expect(result.returncode == 1 and 'invalid resource folder' in result.stdout, 'invalid folder accepted')
 
 
