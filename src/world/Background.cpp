@@ -1,11 +1,11 @@
 #include "world/Background.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "resources/ResourceManager.hpp"
 #include "world/Grammars.hpp"
 #include "world/JsonReaders.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace dz {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "world/TileInfo.hpp"
+#include "world/Zone.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,9 +14,6 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <nlohmann/json.hpp>
-
-#include "world/TileInfo.hpp"
-#include "world/Zone.hpp"
 
 namespace dz {
 
