@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/Logging.hpp"
+#include "traffic/Path.hpp"
+#include "traffic/TurningPoint.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <SFML/System/Vector2.hpp>
+
+namespace dz {
+
+// The city's road network in tiles and the generator of vehicle routes.
+//
+// A route starts at a randomly chosen entry point, drives one tile at a time,
+// turns at turning points (always at forced ones, at every other optional one
+// on average) and ends on the first tile outside the map. The tile right
+// after a turn never turns again, so a vehicle cannot make two turns in a row
+// (at a single-lane crossing that would be a U-turn). Where several turning
+// points share a tile, the first in the list counts.
+//
+// A network with a closed circuit of forced turns would keep a route going
+// forever; after columns x rows x 4 steps the route ends where it is and the
+// circuit is reported once per entry point on the "Traffic" logger.
+class PathFactory {
+public:
+    explicit PathFactory(sf::Vector2i mapSize);
+
+    void addTurn(const TurningPoint& turningPoint);
+
+    // A new route, or nothing when there are no entry points (then no vehicle
+    // can be spawned).
+    std::optional<Path> makeRiboPath() const;
+
+    // Appends a new route to `path.points`, leaving its other fields alone.
+    // Returns false, changing nothing, when there are no entry points.
+    bool makeRiboPath(Path& path) const;
+
+    bool hasEdges() const { return !edges.empty(); }
+
+    const std::vector<TurningPoint>& getEdges() const { return edges; }
+    void setEdges(std::vector<TurningPoint> entries);
+    const std::vector<TurningPoint>& getTurningPoints() const { return turningPoints; }
+    void setTurningPoints(std::vector<TurningPoint> points) { turningPoints = std::move(points); }
+    sf::Vector2i getMapSize() const { return mapSize; }
+
+    // Restarts the process-wide generator of the optional-turn draws from
+    // `seed`, so tests can replay the same routes.
+    static void seedTurns(std::uint32_t seed);
+
+private:
+    bool isInside(sf::Vector2i tile) const;
+    const TurningPoint* findTurn(sf::Vector2i tile) const;
+    void reportCircuit(std::size_t entry, sf::Vector2i end, std::uint64_t steps) const;
+
+    std::vector<TurningPoint> edges;
+    std::vector<TurningPoint> turningPoints;
+    sf::Vector2i mapSize;
+    log::Logger logger;
+    // Entry points whose endless circuit has been reported already.
+    mutable std::vector<bool> reportedEntries;
+};
+
+} // namespace dz
