@@ -1,6 +1,9 @@
 #include "engine/ScreenCatalog.hpp"
 
+#include "screens/GameOverScreen.hpp"
+#include "screens/IntroScreen.hpp"
 #include "screens/Screen.hpp"
+#include "screens/SplashScreen.hpp"
 
 namespace dz {
 
@@ -19,8 +22,9 @@ ScreenMaker maker()
 ScreenCatalog gameScreens()
 {
     ScreenCatalog catalog;
-    // Until the splash screen exists the engine starts on an empty screen.
-    catalog.splash = maker<Screen>();
+    catalog.splash = maker<SplashScreen>();
+    catalog.byId[screen_id::Intro] = maker<IntroScreen>();
+    catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
     return catalog;
 }
 
