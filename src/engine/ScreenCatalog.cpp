@@ -3,6 +3,7 @@
 #include "screens/GameOverScreen.hpp"
 #include "screens/IntroScreen.hpp"
 #include "screens/Screen.hpp"
+#include "screens/SettingsScreen.hpp"
 #include "screens/SplashScreen.hpp"
 
 namespace dz {
@@ -25,6 +26,7 @@ ScreenCatalog gameScreens()
     catalog.splash = maker<SplashScreen>();
     catalog.byId[screen_id::Intro] = maker<IntroScreen>();
     catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
+    catalog.byId[screen_id::Settings] = maker<SettingsScreen>();
     return catalog;
 }
 

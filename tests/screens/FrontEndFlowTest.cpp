@@ -9,7 +9,9 @@
 #include "screens/GameOverScreen.hpp"
 #include "screens/IntroScreen.hpp"
 #include "screens/ScreenTestKit.hpp"
+#include "screens/SettingsScreen.hpp"
 #include "screens/SplashScreen.hpp"
+#include "ui/widgets/WidgetTestKit.hpp"
 
 namespace {
 
@@ -61,6 +63,37 @@ TEST(FrontEndFlow, GameOverReturnsToTheIntroAndLeavingTheIntroStopsItsMusic)
     engine.poll(keyReleased(sf::Keyboard::Space));
     EXPECT_TRUE(showing<dz::IntroScreen>(engine));
     EXPECT_EQ(dz::AudioLocator::music().getStatus("music/intro.wav"), dz::IAudio::Status::Playing);
+}
+
+TEST(FrontEndFlow, VolumesSavedOnTheSettingsScreenApplyOnTheWayBackToTheIntro)
+{
+    dz::test::AudioLocatorGuard keep;
+    dz::test::ScreenRig rig;
+    auto target = std::make_shared<sf::RenderTexture>();
+    ASSERT_TRUE(target->create(1280, 720));
+    dz::GorbelEngine engine((rig.dir / "res").string(), rig.settings, target, dz::gameScreens());
+    dz::test::RecordedAudio audio; // in place of the services the engine made
+
+    engine.changeScreen(20);
+    engine.poll(keyReleased(sf::Keyboard::Down));
+    engine.poll(dz::test::keyPressed(sf::Keyboard::Enter));
+    ASSERT_TRUE(showing<dz::SettingsScreen>(engine));
+    EXPECT_EQ(audio.music->count("stop music/intro.wav"), 1);
+
+    engine.poll(dz::test::mouseDown(600, 260)); // music to 35
+    engine.poll(dz::test::mouseUp(600, 260));
+    engine.poll(dz::test::mouseDown(580, 565)); // OK
+    engine.poll(dz::test::mouseUp(580, 565));
+    EXPECT_EQ(audio.music->count("volume 35"), 0);
+    ASSERT_TRUE(showing<dz::SettingsScreen>(engine));
+
+    engine.update();
+    EXPECT_TRUE(showing<dz::IntroScreen>(engine));
+    // Every switch applies the volumes: to the intro, to the settings, back to the intro.
+    std::vector<std::string> volumes;
+    std::copy_if(audio.music->calls.begin(), audio.music->calls.end(), std::back_inserter(volumes),
+        [](const std::string& call) { return call.starts_with("volume"); });
+    EXPECT_EQ(volumes, (std::vector<std::string>{"volume 100", "volume 100", "volume 35"}));
 }
 
 } // namespace
