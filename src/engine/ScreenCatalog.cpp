@@ -1,6 +1,10 @@
 #include "engine/ScreenCatalog.hpp"
 
+#include "screens/GameOverScreen.hpp"
+#include "screens/IntroScreen.hpp"
 #include "screens/Screen.hpp"
+#include "screens/SettingsScreen.hpp"
+#include "screens/SplashScreen.hpp"
 
 namespace dz {
 
@@ -19,8 +23,10 @@ ScreenMaker maker()
 ScreenCatalog gameScreens()
 {
     ScreenCatalog catalog;
-    // Until the splash screen exists the engine starts on an empty screen.
-    catalog.splash = maker<Screen>();
+    catalog.splash = maker<SplashScreen>();
+    catalog.byId[screen_id::Intro] = maker<IntroScreen>();
+    catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
+    catalog.byId[screen_id::Settings] = maker<SettingsScreen>();
     return catalog;
 }
 

@@ -1,0 +1,37 @@
+#include "screens/GameOverScreen.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+#include <SFML/Graphics/Text.hpp>
+
+#include "engine/ScreenCatalog.hpp"
+#include "resources/ResourceManager.hpp"
+
+namespace dz {
+
+GameOverScreen::GameOverScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
+    : Screen(resourceManager, target)
+{
+    auto titleFont = resourceManager.load<sf::Font>("fonts/hobo.ttf");
+    if (!titleFont) {
+        throw std::runtime_error("hobo.ttf could not be loaded!");
+    }
+    font = std::move(*titleFont);
+
+    auto title = std::make_shared<sf::Text>("Game Over", font, 150);
+    title->setFillColor(sf::Color(255, 0, 0, 255));
+    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
+    title->setPosition(halfWidth - title->getGlobalBounds().width * 0.5f, 30.f);
+    addDrawable(title);
+}
+
+PollResult GameOverScreen::poll(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Space) {
+        return {true, ScreenAction::ChangeScreen, screen_id::Intro};
+    }
+    return {};
+}
+
+} // namespace dz

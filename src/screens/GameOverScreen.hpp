@@ -1,0 +1,21 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+
+#include "screens/Screen.hpp"
+
+namespace dz {
+
+// The large red "Game Over" after the player has died. Releasing Space goes
+// back to the intro screen.
+class GameOverScreen : public Screen {
+public:
+    GameOverScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
+
+    PollResult poll(const sf::Event& event) override;
+
+private:
+    sf::Font font;
+};
+
+} // namespace dz

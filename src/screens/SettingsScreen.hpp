@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include <SFML/Graphics/Font.hpp>
+#include <boost/any.hpp>
+
+#include "screens/Screen.hpp"
+#include "ui/widgets/Button.hpp"
+#include "ui/widgets/CheckBox.hpp"
+#include "ui/widgets/Gui.hpp"
+#include "ui/widgets/Label.hpp"
+#include "ui/widgets/Slider.hpp"
+
+namespace dz {
+
+// Music and sound-effect volumes and the full-screen switch. OK saves them to
+// the settings file, Cancel or Escape leave without saving; either way the
+// intro screen comes next, which applies the volumes.
+class SettingsScreen : public Screen {
+public:
+    SettingsScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
+
+    void initGui();
+    void saveSettings();
+
+    void draw() override;
+    PollResult poll(const sf::Event& event) override;
+    UpdateResult update() override;
+
+    gui::Gui& getGui() { return *gui; }
+    const gui::Label::Ptr& getMusicLabel() const { return musicLabel; }
+    const gui::Slider::Ptr& getMusicSlider() const { return musicSlider; }
+    const gui::Label::Ptr& getSfxLabel() const { return sfxLabel; }
+    const gui::Slider::Ptr& getSfxSlider() const { return sfxSlider; }
+    const gui::CheckBox::Ptr& getFullscreenCheckBox() const { return fullscreenCheckBox; }
+
+private:
+    void leave();
+
+    gui::Label::Ptr musicLabel;
+    gui::Slider::Ptr musicSlider;
+    gui::Label::Ptr sfxLabel;
+    gui::Slider::Ptr sfxSlider;
+    gui::CheckBox::Ptr fullscreenCheckBox;
+    ScreenAction pendingAction = ScreenAction::None;
+    boost::any pendingData;
+    sf::Font font;
+    // The widgets' own font; the title font stands in when it is missing.
+    std::shared_ptr<const sf::Font> uiFont;
+    std::unique_ptr<gui::Gui> gui;
+};
+
+} // namespace dz

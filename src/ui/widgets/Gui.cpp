@@ -1,0 +1,203 @@
+#include "ui/widgets/Gui.hpp"
+
+#include <algorithm>
+
+namespace dz::gui {
+
+Gui::Gui(sf::RenderTarget& target)
+    : target(target), theme(std::make_shared<Theme>())
+{
+}
+
+sf::View Gui::pixelView() const
+{
+    // Read each time: a render texture may be given its size after the Gui is made.
+    const auto size = target.getSize();
+    return sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
+}
+
+void Gui::setFont(std::shared_ptr<const sf::Font> font)
+{
+    // A fresh theme, so widgets never see it change under them.
+    auto changed = std::make_shared<Theme>(*theme);
+    changed->font = std::move(font);
+    theme = std::move(changed);
+    for (const auto& widget : widgets) {
+        widget->setTheme(theme);
+    }
+}
+
+void Gui::add(const Widget::Ptr& widget)
+{
+    if (!widget || std::find(widgets.begin(), widgets.end(), widget) != widgets.end()) {
+        return;
+    }
+    widget->setTheme(theme);
+    widgets.push_back(widget);
+}
+
+void Gui::remove(const Widget::Ptr& widget)
+{
+    std::erase(widgets, widget);
+    for (auto* held : {&hovered, &pressed, &focused}) {
+        if (*held == widget) {
+            held->reset();
+        }
+    }
+}
+
+bool Gui::handleEvent(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::MouseMoved:
+        return mouseMoved(toGui(event.mouseMove.x, event.mouseMove.y));
+    case sf::Event::MouseButtonPressed:
+        return event.mouseButton.button == sf::Mouse::Left
+            && leftMousePressed(toGui(event.mouseButton.x, event.mouseButton.y));
+    case sf::Event::MouseButtonReleased:
+        return event.mouseButton.button == sf::Mouse::Left
+            && leftMouseReleased(toGui(event.mouseButton.x, event.mouseButton.y));
+    case sf::Event::MouseLeft:
+        hover(nullptr);
+        return false;
+    case sf::Event::KeyPressed:
+        return keyPressed(event.key);
+    default:
+        return false;
+    }
+}
+
+void Gui::draw()
+{
+    const sf::View previous = target.getView();
+    target.setView(pixelView());
+    for (const auto& widget : widgets) {
+        target.draw(*widget);
+    }
+    target.setView(previous);
+}
+
+void Gui::focus(const Widget::Ptr& widget)
+{
+    if (widget == focused) {
+        return;
+    }
+    if (focused) {
+        focused->setFocused(false);
+    }
+    focused = widget && widget->canFocus() ? widget : nullptr;
+    if (focused) {
+        focused->setFocused(true);
+    }
+}
+
+void Gui::unfocusAll()
+{
+    focus(nullptr);
+}
+
+sf::Vector2f Gui::toGui(int x, int y) const
+{
+    return target.mapPixelToCoords({x, y}, pixelView());
+}
+
+Widget::Ptr Gui::widgetAt(sf::Vector2f point) const
+{
+    // The one drawn on top wins.
+    const auto found = std::find_if(
+        widgets.rbegin(), widgets.rend(), [point](const auto& widget) { return widget->isMouseOnWidget(point); });
+    return found == widgets.rend() ? nullptr : *found;
+}
+
+void Gui::hover(const Widget::Ptr& widget)
+{
+    if (widget == hovered) {
+        return;
+    }
+    if (hovered) {
+        hovered->mouseLeft();
+    }
+    hovered = widget;
+    if (hovered) {
+        hovered->mouseEntered();
+    }
+}
+
+bool Gui::mouseMoved(sf::Vector2f point)
+{
+    hover(widgetAt(point));
+    // A widget that is being dragged follows the mouse wherever it goes.
+    if (const auto dragged = pressed) {
+        dragged->mouseMoved(point);
+        return true;
+    }
+    if (const auto under = hovered) {
+        under->mouseMoved(point);
+        return true;
+    }
+    return false;
+}
+
+bool Gui::leftMousePressed(sf::Vector2f point)
+{
+    const auto under = widgetAt(point);
+    hover(under);
+    focus(under);
+    if (!under) {
+        return false;
+    }
+    pressed = under;
+    under->leftMousePressed(point);
+    return true;
+}
+
+bool Gui::leftMouseReleased(sf::Vector2f point)
+{
+    const auto under = widgetAt(point);
+    const auto wasPressed = std::move(pressed);
+    pressed.reset();
+    if (under) {
+        under->leftMouseReleased(point);
+    }
+    if (wasPressed) {
+        wasPressed->leftMouseNoLongerDown();
+    }
+    return under != nullptr || wasPressed != nullptr;
+}
+
+bool Gui::keyPressed(const sf::Event::KeyEvent& key)
+{
+    if (key.code == sf::Keyboard::Tab) {
+        focusNext(key.shift);
+        return true;
+    }
+    if (key.code == sf::Keyboard::Escape) {
+        const bool hadFocus = focused != nullptr;
+        unfocusAll();
+        return hadFocus;
+    }
+    if (const auto receiver = focused) {
+        return receiver->keyPressed(key);
+    }
+    return false;
+}
+
+void Gui::focusNext(bool backwards)
+{
+    std::vector<Widget::Ptr> candidates;
+    std::copy_if(widgets.begin(), widgets.end(), std::back_inserter(candidates),
+        [](const auto& widget) { return widget->canFocus(); });
+    if (candidates.empty()) {
+        return;
+    }
+    if (backwards) {
+        std::reverse(candidates.begin(), candidates.end());
+    }
+    auto current = std::find(candidates.begin(), candidates.end(), focused);
+    if (current == candidates.end() || ++current == candidates.end()) {
+        current = candidates.begin();
+    }
+    focus(*current);
+}
+
+} // namespace dz::gui
