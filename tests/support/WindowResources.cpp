@@ -6,8 +6,6 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <boost/filesystem.hpp>
 
-#include "support/Display.hpp"
-
 namespace dz::test {
 
 namespace {
@@ -16,7 +14,6 @@ const char* const SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-
 
 sf::RenderTexture& prepared(sf::RenderTexture& canvas)
 {
-    holdDisplay();
     if (!canvas.create(1280, 720)) {
         throw std::runtime_error("could not create the test canvas");
     }

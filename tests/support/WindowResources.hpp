@@ -7,6 +7,7 @@
 
 #include "resources/ResourceManager.hpp"
 #include "screens/Screen.hpp"
+#include "support/Display.hpp"
 #include "support/TempDir.hpp"
 
 namespace dz::test {
@@ -21,6 +22,7 @@ public:
     // Writes "sounds/selector2.wav" and "sounds/selector3.wav", each `milliseconds` long.
     void writeSelectorSounds(int milliseconds) const;
 
+    HeldDisplay display;
     TempDir folder;
     ResourceManager resources;
     sf::RenderTexture canvas;

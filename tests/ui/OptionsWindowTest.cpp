@@ -276,7 +276,6 @@ protected:
         if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
             GTEST_SKIP() << "xdotool is not installed";
         }
-        dz::test::holdDisplay();
         dz::test::installWindowFont(folder);
         gameWindow.create(sf::VideoMode(1280, 720), "Dabbo Zarvello options test", sf::Style::Titlebar);
         ASSERT_TRUE(gameWindow.isOpen());
@@ -309,6 +308,7 @@ protected:
         });
     }
 
+    dz::test::HeldDisplay display;
     dz::test::TempDir folder;
     dz::ResourceManager resources{folder.path(), nullptr};
     sf::RenderWindow gameWindow;

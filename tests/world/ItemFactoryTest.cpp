@@ -24,8 +24,6 @@ std::string runtimeMessage(const std::function<void()>& action)
 
 class ItemFactoryTest : public ::testing::Test {
 protected:
-    void SetUp() override { dz::test::holdDisplay(); }
-
     void savePicture(const std::string& name, unsigned width, unsigned height)
     {
         boost::filesystem::create_directories((folder / name).parent_path());
@@ -34,6 +32,7 @@ protected:
 
     std::string fileName(const std::string& name) const { return resources.getFilename(name); }
 
+    dz::test::HeldDisplay display;
     dz::test::TempDir folder;
     dz::ResourceManager resources{folder.path(), nullptr};
     dz::ItemFactory factory{resources};

@@ -37,7 +37,6 @@ class ItemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::test::holdDisplay();
         useSheet(dz::test::makeSheet(64, 48, {{0, 0, 64, 48}}));
     }
 
@@ -57,6 +56,7 @@ protected:
         item.update();
     }
 
+    dz::test::HeldDisplay display;
     dz::ManualTime time;
     sf::Texture texture;
 };

@@ -34,7 +34,6 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::test::holdDisplay();
         ASSERT_TRUE(texture.loadFromImage(dz::test::makeSheet(32, 48 * 30, {{0, 0, 32, 48 * 30}})));
         info = nlohmann::json{{"size", {{"x", 32}, {"y", 48}}}, {"time-step", 20}, {"default-state", "down"},
                               {"states", playerStates()}}
@@ -58,6 +57,7 @@ protected:
         return description;
     }
 
+    dz::test::HeldDisplay display;
     dz::ManualTime time;
     sf::Texture texture;
     dz::ItemInfo info;
