@@ -327,7 +327,7 @@ TEST_F(OptionsWindowExec, ReturnsTheOptionChosenWithTheKeyboard)
     options.addOption("Quit");
 
     std::atomic<bool> finished{false};
-    auto keys = pressLater("Down Down Up Return");
+    auto keys = pressLater("Down Down Up Return Down");
     auto guard = watchdog(finished);
     const auto started = std::chrono::steady_clock::now();
     options.exec();
@@ -335,9 +335,21 @@ TEST_F(OptionsWindowExec, ReturnsTheOptionChosenWithTheKeyboard)
     keys.join();
     guard.join();
 
+    // The Down after Return is no longer the window's: the game gets it.
     EXPECT_EQ(options.getSelection(), 1u);
     EXPECT_TRUE(gameWindow.isOpen());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    bool downForTheGame = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!downForTheGame && std::chrono::steady_clock::now() < deadline) {
+        sf::Event event;
+        while (gameWindow.pollEvent(event)) {
+            downForTheGame = downForTheGame ||
+                             (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Down);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(downForTheGame);
 }
 
 TEST_F(OptionsWindowExec, EscapeOnTheRealWindowLeavesNoChoice)
