@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include "screens/Screen.hpp"
+
+namespace sf {
+class RenderWindow;
+}
+
+namespace dz {
+
+// A box with a text at the bottom, centre or top of the game window. `exec`
+// runs it on top of the screen that opened it until it is dismissed; the
+// screen behind is drawn but not updated meanwhile.
+class ModalWindow : public Screen {
+public:
+    enum class Alignment : std::uint32_t {
+        Top = 0,
+        Center = 1,
+        Bottom = 2,
+    };
+
+    // The parent's render target must be the game window for `exec`.
+    explicit ModalWindow(Screen& parent);
+    ~ModalWindow() override;
+
+    // Runs the window's own event loop until it is dismissed or the game
+    // window is closed. Throws std::logic_error when the parent does not
+    // draw on a window.
+    void exec();
+
+    PollResult poll(const sf::Event& event) override;
+    virtual void setText(const std::string& text);
+
+    // Change the box size and re-apply the alignment.
+    void setWidth(float width);
+    void setHeight(float height);
+    // Values other than the three alignments keep the box where it is.
+    void setAlignment(Alignment value);
+
+    Alignment getAlignment() const { return alignment; }
+    const sf::RectangleShape& getBox() const { return *box; }
+    const sf::RectangleShape& getBorder() const { return *border; }
+    const sf::Text& getText() const { return *text; }
+
+protected:
+    // Places what the box holds after the box has moved.
+    virtual void layoutContent();
+    // The game window was closed while this window ran.
+    virtual void abandon() {}
+
+    sf::Font font;
+    Alignment alignment = Alignment::Bottom;
+    Screen& parent;
+    std::shared_ptr<sf::RectangleShape> border;
+    std::shared_ptr<sf::RectangleShape> box;
+    std::shared_ptr<sf::Text> text;
+
+private:
+    void placeBox();
+    void redraw(sf::RenderWindow& window);
+};
+
+} // namespace dz

@@ -1,0 +1,308 @@
+#include "world/Item.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <fmt/format.h>
+
+namespace dz {
+
+namespace {
+
+// The smallest rectangle around the opaque pixels of one frame, relative to
+// the frame's top-left corner; (0, 0, 0, 0) when the frame is empty or lies
+// outside the sheet.
+UnsignedRect opaqueArea(const sf::Image& image, sf::Vector2u frameSize, sf::Vector2i source)
+{
+    const auto imageWidth = static_cast<std::int64_t>(image.getSize().x);
+    const auto imageHeight = static_cast<std::int64_t>(image.getSize().y);
+    const std::int64_t left = static_cast<std::int64_t>(frameSize.x) * source.x;
+    const std::int64_t top = static_cast<std::int64_t>(frameSize.y) * source.y;
+    if (left < 0 || left >= imageWidth || top < 0 || top >= imageHeight) {
+        return {};
+    }
+    const std::int64_t right = std::min(left + frameSize.x, imageWidth);
+    const std::int64_t bottom = std::min(top + frameSize.y, imageHeight);
+
+    const std::uint8_t* pixels = image.getPixelsPtr();
+    std::int64_t minX = right;
+    std::int64_t minY = bottom;
+    std::int64_t maxX = -1;
+    std::int64_t maxY = -1;
+    for (std::int64_t y = top; y < bottom; ++y) {
+        for (std::int64_t x = left; x < right; ++x) {
+            if (pixels[(y * imageWidth + x) * 4 + 3] == 0) {
+                continue;
+            }
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) {
+        return {};
+    }
+    return {static_cast<unsigned>(minX - left), static_cast<unsigned>(minY - top), static_cast<unsigned>(maxX - minX),
+            static_cast<unsigned>(maxY - minY)};
+}
+
+const sf::Texture& textureOf(const ItemInfo& description)
+{
+    if (description.texturePointer == nullptr) {
+        throw std::runtime_error(fmt::format("texture file '{}' not found", description.texture));
+    }
+    return *description.texturePointer;
+}
+
+} // namespace
+
+Item::Item(const ItemInfo& description, const ItemInstanceInfo& placement)
+    : description(&description), placement(placement)
+{
+    const sf::Texture& texture = textureOf(description);
+    sprite.setTexture(texture);
+
+    if (description.size) {
+        frameSize = *description.size;
+        sprite.setTextureRect(
+            {0, 0, static_cast<int>(description.size->x), static_cast<int>(description.size->y)});
+    } else {
+        frameSize = texture.getSize();
+    }
+
+    if (!description.states.empty()) {
+        stateTable = &description.states;
+    } else {
+        // The description's hit box is meant for every state that gives none,
+        // so the stand-in state takes it too.
+        ownStateTable.emplace("@default", ItemState{"@default", {0, 0}, 1u, 55u, description.hitbox});
+        stateTable = &ownStateTable;
+    }
+
+    std::string initialState;
+    if (!placement.defaultState.empty()) {
+        initialState = placement.defaultState;
+    } else if (!description.defaultState.empty()) {
+        initialState = description.defaultState;
+    } else if (stateTable->size() == 1) {
+        initialState = stateTable->begin()->first;
+    } else {
+        throw std::runtime_error(fmt::format("object '{}' requires a 'default-state'", description.id));
+    }
+
+    initStateHitboxes();
+    setBaseState(initialState);
+
+    obtainable = placement.obtainable.value_or(description.obtainable);
+    respawnDelay = placement.respawnDelay.value_or(description.respawnDelay);
+
+    highlight.setFillColor(sf::Color::Transparent);
+    highlight.setOutlineThickness(2.f);
+    highlight.setOutlineColor(sf::Color(255, 255, 255, 255));
+    highlight.setSize({0.f, 0.f});
+}
+
+Item::~Item() = default;
+
+void Item::initStateHitboxes()
+{
+    // Reading pixels back from the graphics card is slow, so the sheet is
+    // copied at most once, and only when some state needs its hit box computed.
+    std::optional<sf::Image> image;
+    for (const auto& [id, state] : *stateTable) {
+        if (state.hitbox) {
+            hitboxes[id] = *state.hitbox;
+            continue;
+        }
+        if (!image) {
+            image = sprite.getTexture()->copyToImage();
+        }
+        hitboxes[id] = opaqueArea(*image, frameSize, state.source);
+    }
+}
+
+void Item::setBaseState(const std::string& name)
+{
+    const auto state = stateTable->find(name);
+    if (state == stateTable->end()) {
+        throw std::runtime_error(fmt::format("object '{}' does not contain state '{}", description->id, name));
+    }
+    if (hitboxes.count(name) == 0) {
+        throw std::runtime_error(fmt::format("object '{}' missing hitbox for state '{}", description->id, name));
+    }
+    baseState = name;
+    frameIndex = 0;
+    currentState = &state->second;
+    if (highlighted) {
+        placeHighlight(highlight);
+    }
+    showFrame();
+}
+
+void Item::queueState(const std::string& name)
+{
+    stateQueue.push_back(name);
+}
+
+void Item::interruptState(const std::string& name)
+{
+    interrupt = name;
+}
+
+bool Item::update()
+{
+    const auto elapsed = animationClock.getElapsedTime().asMilliseconds();
+    if (elapsed < 0 || static_cast<std::uint64_t>(elapsed) < timeStepOf(*currentState)) {
+        return false;
+    }
+    // Look the next state up before changing anything, so a name the sheet
+    // does not have fails the same way on every tick.
+    if (!interrupt.empty()) {
+        currentState = &stateTable->at(interrupt);
+        frameIndex = 0;
+        interrupt.clear();
+        stateQueue.clear();
+    } else if (frameIndex + 1 >= frameCountOf(*currentState)) {
+        if (!stateQueue.empty()) {
+            currentState = &stateTable->at(stateQueue.front());
+            stateQueue.pop_front();
+        } else {
+            currentState = &stateTable->at(baseState);
+        }
+        frameIndex = 0;
+    } else {
+        ++frameIndex;
+    }
+    showFrame();
+    animationClock.restart();
+    return false;
+}
+
+sf::FloatRect Item::getGlobalBounds() const
+{
+    const sf::IntRect frame = sprite.getTextureRect();
+    return getTransform().transformRect(
+        {0.f, 0.f, static_cast<float>(std::abs(frame.width)), static_cast<float>(std::abs(frame.height))});
+}
+
+float Item::getGlobalLeft() const
+{
+    return getGlobalBounds().left;
+}
+
+float Item::getGlobalTop() const
+{
+    return getGlobalBounds().top;
+}
+
+float Item::getGlobalRight() const
+{
+    const auto bounds = getGlobalBounds();
+    return bounds.left + bounds.width;
+}
+
+float Item::getGlobalBottom() const
+{
+    const auto bounds = getGlobalBounds();
+    return bounds.top + bounds.height;
+}
+
+// The setters move the item so its bounds land where asked. Without an origin
+// the position is the bounds' corner and is set directly; with an origin the
+// difference between the two is kept, so the other axis does not drift.
+void Item::setGlobalLeft(float value)
+{
+    const auto bounds = getGlobalBounds();
+    setPosition(value - (bounds.left - getPosition().x), getPosition().y);
+    updateHighlight();
+}
+
+void Item::setGlobalRight(float value)
+{
+    const auto bounds = getGlobalBounds();
+    setPosition(value - bounds.width - (bounds.left - getPosition().x), getPosition().y);
+    updateHighlight();
+}
+
+void Item::setGlobalTop(float value)
+{
+    const auto bounds = getGlobalBounds();
+    setPosition(getPosition().x, value - (bounds.top - getPosition().y));
+    updateHighlight();
+}
+
+void Item::setGlobalBottom(float value)
+{
+    const auto bounds = getGlobalBounds();
+    setPosition(getPosition().x, value - bounds.height - (bounds.top - getPosition().y));
+    updateHighlight();
+}
+
+sf::FloatRect Item::getGlobalHitBox() const
+{
+    const auto found = hitboxes.find(baseState);
+    const UnsignedRect box = found == hitboxes.end() ? UnsignedRect{} : found->second;
+    // The item's transform puts the box where the sprite draws it: at
+    // position + offset × scale, with scaled width and height.
+    return getTransform().transformRect({static_cast<float>(box.left), static_cast<float>(box.top),
+                                         static_cast<float>(box.width), static_cast<float>(box.height)});
+}
+
+void Item::setHighlighted(bool flag)
+{
+    highlighted = flag;
+    if (!highlighted) {
+        highlight.setSize({0.f, 0.f});
+        return;
+    }
+    placeHighlight(highlight);
+}
+
+void Item::updateHighlight()
+{
+    const auto box = getGlobalHitBox();
+    highlight.setPosition(box.left, box.top);
+}
+
+void Item::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    states.transform *= getTransform();
+    target.draw(sprite, states);
+    if (highlighted) {
+        placeHighlight(highlight);
+        target.draw(highlight);
+    }
+}
+
+unsigned Item::frameCountOf(const ItemState& state) const
+{
+    return state.frameCount.value_or(description->frameCount);
+}
+
+unsigned Item::timeStepOf(const ItemState& state) const
+{
+    return state.timeStep.value_or(description->timeStep);
+}
+
+void Item::showFrame()
+{
+    const int width = static_cast<int>(frameSize.x);
+    const int height = static_cast<int>(frameSize.y);
+    sprite.setTextureRect({static_cast<int>(frameIndex) * width + currentState->source.x,
+                           currentState->source.y * height, width, height});
+}
+
+void Item::placeHighlight(sf::RectangleShape& shape) const
+{
+    const auto box = getGlobalHitBox();
+    shape.setSize({box.width, box.height});
+    shape.setPosition(box.left, box.top);
+}
+
+} // namespace dz

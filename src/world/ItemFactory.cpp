@@ -1,0 +1,76 @@
+#include "world/ItemFactory.hpp"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <boost/filesystem/operations.hpp>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "resources/ResourceManager.hpp"
+
+namespace dz {
+
+ItemFactory::ItemFactory(ResourceManager& resourceManager) : resourceManager(resourceManager) {}
+
+const ItemInfo& ItemFactory::getObjectInfoRef(const std::string& id)
+{
+    if (const auto found = descriptions.find(id); found != descriptions.end()) {
+        return found->second;
+    }
+    return descriptions.emplace(id, readDescription(id)).first->second;
+}
+
+ItemInfo ItemFactory::readDescription(const std::string& id) const
+{
+    const std::string filename = resourceManager.getFilename(fmt::format("items/{}.json", id));
+    if (!boost::filesystem::is_regular_file(filename)) {
+        throw std::runtime_error(fmt::format("json file '{}' not found", filename));
+    }
+    std::ifstream stream(filename);
+    const auto document = nlohmann::json::parse(stream, nullptr, false);
+    if (!document.is_object()) {
+        throw std::runtime_error(fmt::format("json file '{}' could not be loaded", filename));
+    }
+    if (!document.contains("name")) {
+        throw std::runtime_error(fmt::format("json file '{}' does not have a 'name' field", filename));
+    }
+
+    auto info = document.get<ItemInfo>();
+    info.id = id;
+    if (info.texture.empty()) {
+        info.texture = fmt::format("items/{}.png", id);
+    }
+    info.texturePointer = resourceManager.cacheTexture(info.texture);
+    if (info.texturePointer == nullptr) {
+        throw std::runtime_error(fmt::format("texture file '{}' not found", info.texture));
+    }
+    if (!info.size) {
+        info.size = info.texturePointer->getSize();
+    }
+    return info;
+}
+
+namespace {
+
+std::shared_ptr<Item> makeItem(const ItemInfo& description, const ItemInstanceInfo& placement)
+{
+    if (description.texturePointer == nullptr) {
+        throw std::runtime_error(fmt::format("texture file '{}' not found", description.texture));
+    }
+    return std::make_shared<Item>(description, placement);
+}
+
+} // namespace
+
+std::shared_ptr<Item> ItemFactory::createItem(const std::string& id)
+{
+    return makeItem(getObjectInfoRef(id), ItemInstanceInfo{});
+}
+
+std::shared_ptr<Item> ItemFactory::createItem(const ItemInstanceInfo& placement)
+{
+    return makeItem(getObjectInfoRef(placement.id), placement);
+}
+
+} // namespace dz

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "world/Item.hpp"
+#include "world/ItemInfo.hpp"
+
+namespace dz {
+
+class ResourceManager;
+
+// Reads item descriptions "items/{}.json" once per type id and makes items
+// of them. Cached descriptions keep their address for the factory's life.
+class ItemFactory {
+public:
+    explicit ItemFactory(ResourceManager& resourceManager);
+
+    ItemFactory(const ItemFactory&) = delete;
+    ItemFactory& operator=(const ItemFactory&) = delete;
+
+    // Reads and caches the description on first use. A failed read caches
+    // nothing, so a later request tries the file again.
+    const ItemInfo& getObjectInfoRef(const std::string& id);
+
+    std::shared_ptr<Item> createItem(const std::string& id);
+    // An item of the type the placement's id names, placed by that record.
+    std::shared_ptr<Item> createItem(const ItemInstanceInfo& placement);
+
+private:
+    ItemInfo readDescription(const std::string& id) const;
+
+    ResourceManager& resourceManager;
+    std::map<std::string, ItemInfo> descriptions;
+};
+
+} // namespace dz

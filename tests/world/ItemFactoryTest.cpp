@@ -1,0 +1,138 @@
+#include "world/ItemFactory.hpp"
+
+#include <functional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "resources/ResourceManager.hpp"
+#include "support/Display.hpp"
+#include "support/SpriteSheet.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+std::string runtimeMessage(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+class ItemFactoryTest : public ::testing::Test {
+protected:
+    void savePicture(const std::string& name, unsigned width, unsigned height)
+    {
+        boost::filesystem::create_directories((folder / name).parent_path());
+        ASSERT_TRUE(dz::test::makeSheet(width, height, {{0, 0, 1, 1}}).saveToFile((folder / name).string()));
+    }
+
+    std::string fileName(const std::string& name) const { return resources.getFilename(name); }
+
+    dz::test::HeldDisplay display;
+    dz::test::TempDir folder;
+    dz::ResourceManager resources{folder.path(), nullptr};
+    dz::ItemFactory factory{resources};
+};
+
+TEST_F(ItemFactoryTest, ReadsADescriptionWithItsDefaultTexture)
+{
+    folder.write("items/apple.json", R"({"name": "Apple", "description": "Crunchy", "obtainable": true})");
+    savePicture("items/apple.png", 24, 32);
+
+    const auto& info = factory.getObjectInfoRef("apple");
+    EXPECT_EQ(info.id, "apple");
+    EXPECT_EQ(info.name, "Apple");
+    EXPECT_EQ(info.texture, "items/apple.png");
+    EXPECT_EQ(info.texturePointer, resources.getTexture("items/apple.png"));
+    ASSERT_NE(info.texturePointer, nullptr);
+    EXPECT_EQ(info.size, sf::Vector2u(24, 32)); // the whole picture is one frame
+    EXPECT_EQ(&factory.getObjectInfoRef("apple"), &info);
+}
+
+TEST_F(ItemFactoryTest, UsesTheTextureTheDescriptionNames)
+{
+    folder.write("items/coin.json", R"({"name": "Coin", "texture": "textures/coins.png", "size": {"x": 8, "y": 8}})");
+    savePicture("textures/coins.png", 32, 8);
+    const auto& info = factory.getObjectInfoRef("coin");
+    EXPECT_EQ(info.texture, "textures/coins.png");
+    EXPECT_EQ(info.size, sf::Vector2u(8, 8));
+}
+
+TEST_F(ItemFactoryTest, ReportsEveryFailureWithItsMessage)
+{
+    folder.write("items/broken.json", R"({"name": "Broken",)");
+    folder.write("items/list.json", R"(["name"])");
+    folder.write("items/nameless.json", R"({"description": "who am I"})");
+    folder.write("items/bare.json", R"({"name": "Bare"})");
+    folder.write("items/elsewhere.json", R"({"name": "Elsewhere", "texture": "textures/none.png"})");
+    folder.write("items/garbled.json", R"({"name": "Garbled"})");
+    folder.write("items/garbled.png", "not a picture");
+    struct Case {
+        std::string id;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"missing", "json file '" + fileName("items/missing.json") + "' not found"},
+        {"broken", "json file '" + fileName("items/broken.json") + "' could not be loaded"},
+        {"list", "json file '" + fileName("items/list.json") + "' could not be loaded"},
+        {"nameless", "json file '" + fileName("items/nameless.json") + "' does not have a 'name' field"},
+        {"bare", "texture file 'items/bare.png' not found"},
+        {"elsewhere", "texture file 'textures/none.png' not found"},
+        {"garbled", "texture file 'items/garbled.png' not found"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.id);
+        EXPECT_EQ(runtimeMessage([&] { factory.getObjectInfoRef(testCase.id); }), testCase.message);
+        EXPECT_EQ(runtimeMessage([&] { factory.createItem(testCase.id); }), testCase.message);
+    }
+}
+
+TEST_F(ItemFactoryTest, AFailedReadIsTriedAgainLater)
+{
+    EXPECT_THROW(factory.getObjectInfoRef("lamp"), std::runtime_error);
+    folder.write("items/lamp.json", R"({"name": "Lamp"})");
+    EXPECT_THROW(factory.getObjectInfoRef("lamp"), std::runtime_error); // still no picture
+    savePicture("items/lamp.png", 16, 16);
+    EXPECT_EQ(factory.getObjectInfoRef("lamp").name, "Lamp");
+}
+
+TEST_F(ItemFactoryTest, StateErrorsAndTypeErrorsReachTheCaller)
+{
+    folder.write("items/odd.json", R"({"name": "Odd", "states": [{"id": "idle"}]})");
+    folder.write("items/typo.json", R"({"name": 12})");
+    savePicture("items/odd.png", 16, 16);
+    EXPECT_EQ(runtimeMessage([&] { factory.getObjectInfoRef("odd"); }), "object state is missing 'source'");
+    EXPECT_THROW(factory.getObjectInfoRef("typo"), nlohmann::json::type_error);
+}
+
+TEST_F(ItemFactoryTest, CreatesItemsSharingOneDescription)
+{
+    folder.write("items/chest.json", R"({"name": "Chest", "size": {"x": 16, "y": 16}, "default-state": "shut",
+        "obtainable": true, "states": [{"id": "shut", "source": {"y": 0}}, {"id": "open", "source": {"y": 1}}]})");
+    savePicture("items/chest.png", 16, 32);
+
+    const auto plain = factory.createItem("chest");
+    EXPECT_EQ(plain->getBaseState(), "shut");
+    EXPECT_TRUE(plain->isObtainable());
+    EXPECT_EQ(plain->getPlacement().id, "");
+
+    dz::ItemInstanceInfo placement;
+    placement.id = "chest";
+    placement.defaultState = "open";
+    placement.obtainable = false;
+    placement.x = 3.f;
+    const auto placed = factory.createItem(placement);
+    EXPECT_EQ(placed->getBaseState(), "open");
+    EXPECT_FALSE(placed->isObtainable());
+    EXPECT_EQ(placed->getPlacement().x, 3.f);
+    EXPECT_EQ(&placed->getDescription(), &plain->getDescription());
+
+    placement.defaultState = "ajar";
+    EXPECT_EQ(runtimeMessage([&] { factory.createItem(placement); }), "object 'chest' does not contain state 'ajar");
+}
+
+} // namespace
