@@ -4,53 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "world/JsonReaders.hpp"
+
 namespace dz {
 
 namespace {
 
 using nlohmann::json;
-
-// Present keys of vectors and rectangles must hold numbers; booleans, which
-// the JSON library would quietly turn into 0 or 1, are refused too.
-template <typename T>
-void readNumber(const json& value, T& target)
-{
-    if (!value.is_number()) {
-        throw json::type_error::create(302, std::string("type must be number, but is ") + value.type_name(), &value);
-    }
-    target = value.get<T>();
-}
-
-template <typename T>
-void readKey(const json& object, const char* key, T& target)
-{
-    if (const auto found = object.find(key); found != object.end()) {
-        readNumber(*found, target);
-    }
-}
-
-// {"x", "y"}: a missing key keeps that component, a non-object keeps the vector.
-template <typename T>
-void readVector(const json& value, sf::Vector2<T>& vector)
-{
-    if (!value.is_object()) {
-        return;
-    }
-    readKey(value, "x", vector.x);
-    readKey(value, "y", vector.y);
-}
-
-// {"left", "top", "width", "height"} with the same rules as vectors.
-void readRect(const json& value, UnsignedRect& rect)
-{
-    if (!value.is_object()) {
-        return;
-    }
-    readKey(value, "left", rect.left);
-    readKey(value, "top", rect.top);
-    readKey(value, "width", rect.width);
-    readKey(value, "height", rect.height);
-}
 
 // An optional vector or rectangle is given only by an object; anything else
 // leaves it as it was.
@@ -84,18 +44,14 @@ void readValue(const json& object, const char* key, T& target)
 template <typename T>
 void readNumberValue(const json& object, const char* key, T& target)
 {
-    if (const auto found = object.find(key); found != object.end()) {
-        readNumber(*found, target);
-    }
+    readOptionalNumber(object, key, target);
 }
 
 template <typename T>
 void readOptionalNumber(const json& object, const char* key, std::optional<T>& target)
 {
     if (const auto found = object.find(key); found != object.end()) {
-        T value{};
-        readNumber(*found, value);
-        target = value;
+        target = readNumber<T>(*found);
     }
 }
 

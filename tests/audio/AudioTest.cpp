@@ -109,15 +109,15 @@ TEST_F(Audio, LoggedAudioWritesTheLineBeforeItActs)
     logged.setLoop("music/intro.wav", true);
     logged.setAllVolume(80);
     logged.setVolume("sounds/pickup.wav", 12.5f);
-    recorder->statuses["x"] = dz::IAudio::Status::Playing;
+    recorder->status = [](const std::string&) { return dz::IAudio::Status::Playing; };
     EXPECT_EQ(logged.getStatus("x"), dz::IAudio::Status::Playing);
     EXPECT_EQ(log.text(), "[trace] playing audio 'sounds/pickup.wav'\n"
                           "[trace] setting loop of 'music/intro.wav' to 'true'\n"
                           "[trace] setting all volume to '80'\n"
                           "[trace] setting volume of 'sounds/pickup.wav' to '12.5'\n");
     EXPECT_EQ(recorder->calls,
-        (std::vector<std::string>{"play sounds/pickup.wav", "loop music/intro.wav on", "volume 80",
-            "volume sounds/pickup.wav 12"}));
+        (std::vector<std::string>{"play sounds/pickup.wav", "loop music/intro.wav true", "volume 80",
+            "volume sounds/pickup.wav 12.5", "status x"}));
 }
 
 TEST_F(Audio, DelayedSoundPlaysAtMostOncePerInterval)

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "audio/AudioLocator.hpp"
 #include "audio/IAudio.hpp"
 
 namespace dz::test {
 
-// An audio service that records every call as a line like "play sounds/x.wav",
-// for tests that check what a screen or scene asks the audio services to do.
+// An audio service that writes down every call as "verb name" and reports
+// the status its `status` function gives (Stopped when none is set).
 class RecordingAudio : public IAudio {
 public:
     void cacheAudio(const std::string& name) override { calls.push_back("cache " + name); }
@@ -18,30 +23,48 @@ public:
     void pause(const std::string& name) override { calls.push_back("pause " + name); }
     void setLoop(const std::string& name, bool loop) override
     {
-        calls.push_back("loop " + name + (loop ? " on" : " off"));
+        calls.push_back(fmt::format("loop {} {}", name, loop));
     }
-    void setAllVolume(float volume) override { calls.push_back("volume " + std::to_string(static_cast<int>(volume))); }
+    void setAllVolume(float volume) override { calls.push_back(fmt::format("volume {}", volume)); }
     void setVolume(const std::string& name, float volume) override
     {
-        calls.push_back("volume " + name + " " + std::to_string(static_cast<int>(volume)));
+        calls.push_back(fmt::format("volume {} {}", name, volume));
     }
     Status getStatus(const std::string& name) override
     {
-        const auto found = statuses.find(name);
-        return found == statuses.end() ? Status::Stopped : found->second;
+        calls.push_back("status " + name);
+        return status ? status(name) : Status::Stopped;
     }
 
-    std::size_t count(const std::string& call) const
-    {
-        std::size_t found = 0;
-        for (const auto& entry : calls) {
-            found += entry == call ? 1 : 0;
-        }
-        return found;
-    }
+    long count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 
     std::vector<std::string> calls;
-    std::map<std::string, Status> statuses;
+    std::function<Status(const std::string&)> status;
+};
+
+// Installs recording services in the audio locator for the life of the
+// object, and puts back whatever was there before.
+class RecordedAudio {
+public:
+    RecordedAudio() : savedMusic(AudioLocator::_music), savedSound(AudioLocator::_sound)
+    {
+        AudioLocator::_music = music;
+        AudioLocator::_sound = sound;
+    }
+    ~RecordedAudio()
+    {
+        AudioLocator::_music = savedMusic;
+        AudioLocator::_sound = savedSound;
+    }
+    RecordedAudio(const RecordedAudio&) = delete;
+    RecordedAudio& operator=(const RecordedAudio&) = delete;
+
+    std::shared_ptr<RecordingAudio> music = std::make_shared<RecordingAudio>();
+    std::shared_ptr<RecordingAudio> sound = std::make_shared<RecordingAudio>();
+
+private:
+    std::shared_ptr<IAudio> savedMusic;
+    std::shared_ptr<IAudio> savedSound;
 };
 
 } // namespace dz::test
