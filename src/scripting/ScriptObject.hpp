@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+
+#include <lua.hpp>
+
+namespace dz::lua {
+
+// The payload of every script object (a full userdata with one of the
+// registered metatables "Scene", "Player", "Item", …). It stands for one engine
+// object in one of three ways:
+// - by address only, for objects that outlive every script call (the scene,
+//   the player, a scene's description text);
+// - by a share of the object, which keeps it alive while the script holds it
+//   (items made by scripts, windows);
+// - by a weak handle, for objects the engine may drop while a script still
+//   holds them (items placed in a scene): the object reads as gone afterwards.
+struct ScriptObject {
+    void* address = nullptr;
+    std::shared_ptr<void> owner;
+    std::weak_ptr<void> watcher;
+    bool watched = false;
+
+    // The object's address, or null once a watched object is gone.
+    void* get() const { return watched && watcher.expired() ? nullptr : address; }
+
+    // A share of the object when the script object has or can get one.
+    template <typename T>
+    std::shared_ptr<T> share() const
+    {
+        if (owner) {
+            return std::static_pointer_cast<T>(owner);
+        }
+        if (watched) {
+            return std::static_pointer_cast<T>(watcher.lock());
+        }
+        return nullptr;
+    }
+};
+
+// Registers the metatable `typeName` in the interpreter: its __index is the
+// metatable itself holding `methods` (may be null), and __gc releases what the
+// object holds. Registering a name again adds the methods to its table.
+void registerObjectType(lua_State* L, const char* typeName, const luaL_Reg* methods);
+
+// Pushes a new script object of the registered type `typeName`.
+void pushObject(lua_State* L, const char* typeName, ScriptObject object);
+
+template <typename T>
+void pushAddress(lua_State* L, const char* typeName, T* address)
+{
+    pushObject(L, typeName, ScriptObject{static_cast<void*>(address), {}, {}, false});
+}
+
+template <typename T>
+void pushShared(lua_State* L, const char* typeName, const std::shared_ptr<T>& object)
+{
+    pushObject(L, typeName, ScriptObject{static_cast<void*>(object.get()), object, {}, false});
+}
+
+template <typename T>
+void pushWeak(lua_State* L, const char* typeName, const std::shared_ptr<T>& object)
+{
+    pushObject(L, typeName, ScriptObject{static_cast<void*>(object.get()), {}, object, true});
+}
+
+// The script object at `index` when it is a userdata of type `typeName`,
+// otherwise null. Never raises a Lua error.
+ScriptObject* testObject(lua_State* L, int index, const char* typeName);
+
+// Stores the value on top of the stack in the registry (popping it) and
+// returns the reference; releaseReference gives it back.
+int makeReference(lua_State* L);
+void releaseReference(lua_State* L, int reference);
+
+} // namespace dz::lua
