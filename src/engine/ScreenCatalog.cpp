@@ -2,6 +2,7 @@
 
 #include "screens/GameOverScreen.hpp"
 #include "screens/IntroScreen.hpp"
+#include "screens/LoadingScreen.hpp"
 #include "screens/Screen.hpp"
 #include "screens/SettingsScreen.hpp"
 #include "screens/SplashScreen.hpp"
@@ -20,11 +21,17 @@ ScreenMaker maker()
 
 } // namespace
 
+GameScreenBuilder gameScreenBuilder()
+{
+    return {};
+}
+
 ScreenCatalog gameScreens()
 {
     ScreenCatalog catalog;
     catalog.splash = maker<SplashScreen>();
     catalog.byId[screen_id::Intro] = maker<IntroScreen>();
+    catalog.byId[screen_id::Loading] = maker<LoadingScreen>();
     catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
     catalog.byId[screen_id::Settings] = maker<SettingsScreen>();
     return catalog;

@@ -1,0 +1,172 @@
+#include "screens/LoadingScreen.hpp"
+
+#include <stdexcept>
+
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
+
+#include "engine/Clock.hpp"
+#include "engine/ScreenCatalog.hpp"
+#include "resources/ResourceManager.hpp"
+#include "traffic/SelectRandomly.hpp"
+#include "ui/RandomNumber.hpp"
+
+namespace dz {
+
+const std::vector<std::string> StatusTexts{
+    "examining taint vectors",
+    "filing lawsuits",
+    "preparing guest room for the ascended ancestors",
+    "siccing hackers on troll sites",
+    "loading demon spawn wireframes",
+    "putting water in the gas tank",
+    "repairing spleen injuries",
+    "normalizing sax audio files",
+    "initializing communication with planetary management",
+    "clearing cache of family pictures",
+    "optimizing dumpster looting system",
+    "informing website hosts of mean things said on their servers",
+    "securing privacy by misappropriation and defamation under false light",
+    "teaching pigeons the traffic rules",
+    "polishing the mayor's golden parking meter",
+    "counting the potholes twice for accuracy",
+    "convincing the taxi drivers to use indicators",
+    "bribing the weather forecast",
+    "reticulating street splines",
+    "negotiating with the hot-dog cartel",
+    "ironing the crosswalk stripes",
+    "herding the savanna giraffes into their sprites",
+    "warming up the fortune cookie oracle",
+    "repainting the camp cabins a less haunted colour",
+    "calibrating the courthouse gavel",
+    "waking the airport departures board",
+    "rounding up loose change under the couch",
+    "tuning the street musician",
+    "filing the cat's complaints",
+    "translating the dalmatian",
+    "feeding the parking meters",
+};
+
+namespace {
+
+std::shared_ptr<Screen> noGameScreen(ResourceManager&, sf::RenderTarget&)
+{
+    throw std::runtime_error("the game screen is not available in this build");
+}
+
+} // namespace
+
+LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
+    : LoadingScreen(resourceManager, target, gameScreenBuilder())
+{
+}
+
+LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target, GameScreenBuilder builder)
+    : Screen(resourceManager, target)
+    , logger(log::initializeLogger("LoadingScreen"))
+    , builder(builder ? std::move(builder) : GameScreenBuilder(noGameScreen))
+{
+    auto title = resourceManager.load<sf::Font>("fonts/hobo.ttf");
+    if (!title) {
+        throw std::runtime_error("hobo.ttf could not be loaded!");
+    }
+    titleFont = std::move(*title);
+    auto status = resourceManager.load<sf::Font>("fonts/mono_bold.ttf");
+    if (!status) {
+        throw std::runtime_error("mono.ttf could not be loaded!");
+    }
+    statusFont = std::move(*status);
+
+    const unsigned width = target.getSize().x;
+    auto loadingTitle = std::make_shared<sf::Text>("Loading", titleFont, 150);
+    loadingTitle->setFillColor(sf::Color(255, 0, 0, 255));
+    loadingTitle->setPosition(static_cast<float>(width / 2) - loadingTitle->getGlobalBounds().width * 0.5f, 30.f);
+
+    statusText = std::make_shared<sf::Text>("", statusFont, 20);
+    statusText->setFillColor(sf::Color::White);
+    statusText->setPosition(static_cast<float>(width / 3), 300.f);
+
+    addDrawable(statusText);
+    addDrawable(loadingTitle);
+    updateStatusText(*select_randomly(StatusTexts));
+    worker = std::thread(&LoadingScreen::loadGameScreen, this);
+    lastStatusChange = timeSourceNow();
+}
+
+LoadingScreen::~LoadingScreen()
+{
+    // The worker builds into this object's members; it must be done before they go.
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+void LoadingScreen::updateStatusText(const std::string& text)
+{
+    statusText->setString(sf::String::fromUtf8(text.begin(), text.end()));
+    const float width = statusText->getGlobalBounds().width;
+    const unsigned windowWidth = target.getSize().x;
+    const float x = width > static_cast<float>(windowWidth) ? 1.f : static_cast<float>(windowWidth / 2) - width * 0.5f;
+    statusText->setPosition(x, statusText->getPosition().y);
+}
+
+void LoadingScreen::loadGameScreen()
+{
+    // Textures made here live in a context shared with the window's; flushing
+    // before the hand-over makes them complete for the main thread.
+    sf::Context context;
+    const Clock clock;
+    try {
+        gameScreen = builder(resourceManager, target);
+        logger->debug("Game screen took {} milliseconds", clock.getElapsedTime().asMilliseconds());
+    } catch (const std::exception& error) {
+        gameScreen.reset();
+        failure = error.what();
+    } catch (...) {
+        gameScreen.reset();
+        failure = "unknown error";
+    }
+    glFlush();
+    loaded = true;
+}
+
+void LoadingScreen::showFailure()
+{
+    failed = true;
+    logger->error("could not build the game: {}", failure);
+    statusText->setFillColor(sf::Color(255, 96, 96));
+    updateStatusText("The game could not be started:\n" + failure + "\n\nPress Space to return to the main menu.");
+}
+
+PollResult LoadingScreen::poll(const sf::Event& event)
+{
+    if (failed && event.type == sf::Event::KeyReleased
+        && (event.key.code == sf::Keyboard::Space || event.key.code == sf::Keyboard::Escape
+            || event.key.code == sf::Keyboard::Enter)) {
+        return {true, ScreenAction::ChangeScreen, screen_id::Intro};
+    }
+    return {};
+}
+
+UpdateResult LoadingScreen::update()
+{
+    if (failed) {
+        return {};
+    }
+    if (loaded) {
+        worker.join();
+        if (!gameScreen) {
+            showFailure();
+            return {};
+        }
+        return {ScreenAction::ScreenReady, gameScreen};
+    }
+    const sf::Time now = timeSourceNow();
+    if ((now - lastStatusChange).asMilliseconds() > RandomNumber<int>(1500, 3250)) {
+        updateStatusText(*select_randomly(StatusTexts));
+        lastStatusChange = now;
+    }
+    return {};
+}
+
+} // namespace dz

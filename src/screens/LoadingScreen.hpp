@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Time.hpp>
+
+#include "app/Logging.hpp"
+#include "screens/Screen.hpp"
+
+namespace dz {
+
+// The joke status lines shown while the game is being built.
+extern const std::vector<std::string> StatusTexts;
+
+// Builds the game screen; the loading screen runs it on its worker thread.
+using GameScreenBuilder = std::function<std::shared_ptr<Screen>(ResourceManager&, sf::RenderTarget&)>;
+
+// The game's own builder (constructs the game screen).
+GameScreenBuilder gameScreenBuilder();
+
+// Screen 30: builds the game screen on a worker thread while it keeps drawing
+// a "Loading" title and a changing status line, then hands the finished game
+// screen to the engine. When building fails it shows what went wrong and
+// goes back to the main menu on Space.
+class LoadingScreen : public Screen {
+public:
+    LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
+    LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target, GameScreenBuilder builder);
+    ~LoadingScreen() override;
+
+    PollResult poll(const sf::Event& event) override;
+    UpdateResult update() override;
+
+    void updateStatusText(const std::string& text);
+
+    const sf::Text& getStatusText() const { return *statusText; }
+    const std::string& getFailure() const { return failure; }
+    sf::Time getLastStatusChange() const { return lastStatusChange; }
+
+private:
+    void loadGameScreen();
+    void showFailure();
+
+    sf::Font titleFont;
+    sf::Font statusFont;
+    std::thread worker;
+    std::atomic<bool> loaded{false};
+    std::shared_ptr<Screen> gameScreen;
+    std::shared_ptr<sf::Text> statusText;
+    sf::Time lastStatusChange;
+    log::Logger logger;
+    GameScreenBuilder builder;
+    std::string failure;
+    bool failed = false;
+};
+
+} // namespace dz

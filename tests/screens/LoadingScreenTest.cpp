@@ -1,0 +1,155 @@
+#include "screens/LoadingScreen.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "engine/Clock.hpp"
+#include "screens/ScreenTestKit.hpp"
+#include "support/Display.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+using dz::test::keyReleased;
+
+class LoadingScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dz::test::copyFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+            rig.dir / "res" / "fonts" / "mono_bold.ttf");
+    }
+
+    // Updates until the screen answers something other than None (bounded).
+    dz::UpdateResult updateUntilAnswer(dz::LoadingScreen& screen)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            auto result = screen.update();
+            if (result.action != dz::ScreenAction::None || !screen.getFailure().empty()) {
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the loading screen never finished";
+        return {};
+    }
+
+    dz::test::HeldDisplay display;
+    dz::test::ScreenRig rig;
+};
+
+TEST_F(LoadingScreenTest, HandsTheBuiltScreenToTheEngineAndLogsTheTime)
+{
+    dz::test::LogCapture log("LoadingScreen");
+    std::shared_ptr<dz::Screen> built;
+    dz::LoadingScreen screen(rig.resources, rig.target, [&built](dz::ResourceManager& resources, sf::RenderTarget& target) {
+        built = std::make_shared<dz::Screen>(resources, target);
+        return built;
+    });
+    const auto shown = screen.getStatusText().getString().toAnsiString();
+    EXPECT_NE(std::find(dz::StatusTexts.begin(), dz::StatusTexts.end(), shown), dz::StatusTexts.end());
+    const auto result = updateUntilAnswer(screen);
+    ASSERT_EQ(result.action, dz::ScreenAction::ScreenReady);
+    EXPECT_EQ(boost::any_cast<std::shared_ptr<dz::Screen>>(result.data), built);
+    ASSERT_EQ(log.at("debug").size(), 1u);
+    EXPECT_EQ(log.at("debug")[0].rfind("Game screen took ", 0), 0u);
+    EXPECT_EQ(log.at("debug")[0].substr(log.at("debug")[0].size() - 13), " milliseconds");
+}
+
+TEST_F(LoadingScreenTest, AFailedBuildIsShownAndSpaceGoesBackToTheMenu)
+{
+    dz::test::LogCapture log("LoadingScreen");
+    dz::LoadingScreen screen(rig.resources, rig.target, [](dz::ResourceManager&, sf::RenderTarget&) -> std::shared_ptr<dz::Screen> {
+        throw std::runtime_error("json file 'items/coin.json' not found");
+    });
+    EXPECT_EQ(updateUntilAnswer(screen).action, dz::ScreenAction::None);
+    EXPECT_EQ(screen.getFailure(), "json file 'items/coin.json' not found");
+    EXPECT_NE(screen.getStatusText().getString().toAnsiString().find("items/coin.json"), std::string::npos);
+    EXPECT_EQ(log.at("error"), std::vector<std::string>{"could not build the game: json file 'items/coin.json' not found"});
+    EXPECT_EQ(screen.update().action, dz::ScreenAction::None);
+    EXPECT_FALSE(screen.poll(keyReleased(sf::Keyboard::A)).handled);
+    const auto answer = screen.poll(keyReleased(sf::Keyboard::Space));
+    EXPECT_EQ(answer.action, dz::ScreenAction::ChangeScreen);
+    EXPECT_EQ(boost::any_cast<std::uint16_t>(answer.data), 20);
+}
+
+TEST_F(LoadingScreenTest, DestroyingTheScreenWaitsForTheWorker)
+{
+    std::atomic<bool> finished{false};
+    {
+        dz::LoadingScreen screen(rig.resources, rig.target, [&finished](dz::ResourceManager& resources, sf::RenderTarget& target) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            finished = true;
+            return std::make_shared<dz::Screen>(resources, target);
+        });
+    }
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarterSeconds)
+{
+    dz::ManualTime time;
+    std::atomic<bool> release{false};
+    dz::LoadingScreen screen(rig.resources, rig.target, [&release](dz::ResourceManager& resources, sf::RenderTarget& target) {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::make_shared<dz::Screen>(resources, target);
+    });
+    const sf::Time start = screen.getLastStatusChange();
+    for (int frame = 0; frame < 100; ++frame) {
+        time.advance(sf::milliseconds(15));
+        screen.update();
+    }
+    EXPECT_EQ(screen.getLastStatusChange(), start) << "changed before 1.5 s";
+    time.advance(sf::milliseconds(3251 - 1500));
+    screen.update();
+    EXPECT_EQ(screen.getLastStatusChange(), start + sf::milliseconds(3251));
+    release = true;
+}
+
+TEST_F(LoadingScreenTest, StatusWiderThanTheWindowStartsAtTheLeftEdge)
+{
+    dz::LoadingScreen screen(rig.resources, rig.target, [](dz::ResourceManager& resources, sf::RenderTarget& target) {
+        return std::make_shared<dz::Screen>(resources, target);
+    });
+    screen.updateStatusText(std::string(200, 'w'));
+    EXPECT_EQ(screen.getStatusText().getPosition(), sf::Vector2f(1.f, 300.f));
+    screen.updateStatusText("short");
+    const float width = screen.getStatusText().getGlobalBounds().width;
+    EXPECT_FLOAT_EQ(screen.getStatusText().getPosition().x, 640.f - width * 0.5f);
+}
+
+TEST_F(LoadingScreenTest, MissingFontsAreReportedBeforeAnyWorkerStarts)
+{
+    std::atomic<bool> started{false};
+    const auto builder = [&started](dz::ResourceManager& resources, sf::RenderTarget& target) {
+        started = true;
+        return std::make_shared<dz::Screen>(resources, target);
+    };
+    boost::filesystem::remove(rig.dir / "res" / "fonts" / "mono_bold.ttf");
+    EXPECT_THROW(
+        {
+            try {
+                dz::LoadingScreen screen(rig.resources, rig.target, builder);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "mono.ttf could not be loaded!");
+                throw;
+            }
+        },
+        std::runtime_error);
+    boost::filesystem::remove(rig.dir / "res" / "fonts" / "hobo.ttf");
+    try {
+        dz::LoadingScreen screen(rig.resources, rig.target, builder);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "hobo.ttf could not be loaded!");
+    }
+    EXPECT_FALSE(started);
+}
+
+} // namespace
