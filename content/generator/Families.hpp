@@ -1,0 +1,11 @@
+#pragma once
+
+#include "AssetCatalog.hpp"
+
+namespace dz::content {
+
+// Each family of assets registers itself here; gameCatalog() calls them all.
+// The family name given to the catalog is also a build step in
+// content/CMakeLists.txt.
+
+} // namespace dz::content

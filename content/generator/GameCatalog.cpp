@@ -1,0 +1,12 @@
+#include "AssetCatalog.hpp"
+#include "Families.hpp"
+
+namespace dz::content {
+
+AssetCatalog gameCatalog()
+{
+    AssetCatalog catalog;
+    return catalog;
+}
+
+} // namespace dz::content
