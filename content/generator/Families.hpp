@@ -7,5 +7,6 @@ namespace dz::content {
 // Each family of assets registers itself here; gameCatalog() calls them all.
 // The family name given to the catalog is also a build step in
 // content/CMakeLists.txt.
+void addFrontEndPictures(AssetCatalog& catalog); // "frontend": splash and intro pictures
 
 } // namespace dz::content

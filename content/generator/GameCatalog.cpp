@@ -6,6 +6,7 @@ namespace dz::content {
 AssetCatalog gameCatalog()
 {
     AssetCatalog catalog;
+    addFrontEndPictures(catalog);
     return catalog;
 }
 
