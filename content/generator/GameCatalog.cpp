@@ -7,6 +7,8 @@ AssetCatalog gameCatalog()
 {
     AssetCatalog catalog;
     addFrontEndPictures(catalog);
+    addInterfaceSounds(catalog);
+    addIntroMusic(catalog);
     return catalog;
 }
 
