@@ -290,8 +290,9 @@ Canvas paintDesertRoad()
     Canvas canvas(Width, Height);
     Random random(0x5EED0004);
     sky(canvas, 100, {Ink::Sky, Ink::Sky, Ink::Ice, Ink::Cream}, 6);
-    sun(canvas, 268, 26, 12, Ink::White, Ink::Lemon);
-    cloud(canvas, 40, 20, 40, 51);
+    // Sun and sky kept clear of the top right, where the intro menu sets its title.
+    sun(canvas, 150, 26, 12, Ink::White, Ink::Lemon);
+    cloud(canvas, 36, 20, 40, 51);
     // Far buttes in the haze, near ones in full colour.
     butte(canvas, 150, 100, 60, 22, Ink::Peach, Ink::Peach, Ink::Rose);
     butte(canvas, 214, 100, 38, 14, Ink::Peach, Ink::Peach, Ink::Rose);
@@ -559,10 +560,11 @@ Canvas paintCampInTheWoods()
     for (int i = 0; i < 70; ++i) {
         canvas.set(random.range(0, Width - 1), random.range(0, 70), random.chance(0.8) ? Ink::White : Ink::Lemon);
     }
-    canvas.disc(250, 28, 14, Ink::Cream);
-    canvas.disc(245, 24, 3, Ink::Sand);
-    canvas.disc(256, 33, 2, Ink::Sand);
-    canvas.disc(254, 21, 1, Ink::Sand);
+    // The moon sits low, clear of the intro menu's title in the top right.
+    canvas.disc(250, 41, 14, Ink::Cream);
+    canvas.disc(245, 37, 3, Ink::Sand);
+    canvas.disc(256, 46, 2, Ink::Sand);
+    canvas.disc(254, 34, 1, Ink::Sand);
     // Far treeline, the lake, the near meadow.
     for (int x = -8; x < Width; x += 9) {
         const int h = random.range(24, 40);

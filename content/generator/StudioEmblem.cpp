@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "PixelFont.hpp"
 #include "Random.hpp"
 
 namespace dz::content {
@@ -37,6 +36,9 @@ void card(Canvas& canvas)
     night.bands(0, H, {Ink::Night, Ink::Indigo, Ink::Indigo, Ink::Plum}, 10);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
+            if (insideRoundedCard(x, y, 5, 15)) {
+                canvas.set(x, y, Ink::Outline);
+            }
             if (insideRoundedCard(x, y, 6, 14)) {
                 canvas.set(x, y, Ink::Gold);
             }
@@ -115,8 +117,15 @@ void nib(Canvas& canvas)
             }
         }
     }
-    // The studio's initial engraved on the nib.
-    PixelFont::draw(canvas, "P", Cx - 5, top + 10, Ink::Maroon, 4);
+    // The studio's initial engraved on the nib, rounder than the sign font's.
+    const char* const initial[] = {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."};
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            if (initial[row][column] == '#') {
+                canvas.rect(Cx - 7 + column * 3, top + 8 + row * 3, 3, 3, Ink::Maroon);
+            }
+        }
+    }
     // Outline, the breather hole and the slit.
     canvas.line(Cx - 22, top, Cx - 30, top + 30, Ink::Outline);
     canvas.line(Cx - 30, top + 30, Cx, tip, Ink::Outline);
@@ -151,7 +160,9 @@ void swoosh(Canvas& canvas)
 
 Canvas paintStudioEmblem()
 {
-    Canvas canvas(W, H, Ink::Outline);
+    // Outside the card stays transparent, which the JPEG stores as black: the
+    // card then sits on the splash screen's black like a cut-out.
+    Canvas canvas(W, H, Ink::Clear);
     card(canvas);
     Random random(0x9E7D);
     for (int i = 0; i < 90; ++i) {

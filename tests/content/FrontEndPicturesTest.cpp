@@ -90,7 +90,7 @@ TEST(FrontEndPictures, SplashIsPaletteArtThatSurvivesJpeg)
     const auto image = load("images/splash.jpg");
     ASSERT_EQ(image.getSize(), sf::Vector2u(1800, 1200));
     // Sample the middle of each six-pixel block: JPEG keeps it within a few
-    // levels of a palette colour.
+    // levels of a palette colour, or of black around the card.
     constexpr unsigned Block = 6;
     int near = 0;
     int total = 0;
@@ -99,6 +99,10 @@ TEST(FrontEndPictures, SplashIsPaletteArtThatSurvivesJpeg)
         for (unsigned x = Block / 2; x < 1800; x += Block) {
             const sf::Color c = image.getPixel(x, y);
             ++total;
+            if (c.r <= 16 && c.g <= 16 && c.b <= 16) {
+                ++near;
+                continue;
+            }
             for (const auto ink : Palette::all()) {
                 const sf::Color p = Palette::color(ink);
                 if (std::abs(c.r - p.r) <= 16 && std::abs(c.g - p.g) <= 16 && std::abs(c.b - p.b) <= 16) {
@@ -111,6 +115,11 @@ TEST(FrontEndPictures, SplashIsPaletteArtThatSurvivesJpeg)
     }
     EXPECT_GT(near, total * 97 / 100);
     EXPECT_GE(inks.size(), 10u);
+    // The corners are the black the splash screen is drawn on.
+    for (const auto corner : {sf::Vector2u(0, 0), sf::Vector2u(1799, 0), sf::Vector2u(0, 1199), sf::Vector2u(1799, 1199)}) {
+        const sf::Color c = image.getPixel(corner.x, corner.y);
+        EXPECT_LE(c.r + c.g + c.b, 12);
+    }
 }
 
 } // namespace
