@@ -8,6 +8,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/Context.hpp>
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,9 @@ TEST(ResourceFolder, FontsAreTheChosenFacesAndRenderTitleSizes)
         // OpenType outlines under a .ttf name: FreeType goes by the contents.
         {"fonts/pricedown.ttf", "Bebas Neue", "fonts/LICENSE-fonts-bebas-neue.txt"},
     };
+    // One context for the whole test keeps the X connection open between
+    // fonts; otherwise a loaded Xvfb resets between them and refuses the next.
+    sf::Context context;
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         sf::Font font;
