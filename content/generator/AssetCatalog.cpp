@@ -86,7 +86,7 @@ std::vector<std::string> AssetCatalog::families() const
 }
 
 AssetCatalog::Outcome AssetCatalog::build(const std::filesystem::path& folder,
-    const std::vector<std::string>& families) const
+    const std::vector<std::string>& families, bool onlyMissing) const
 {
     const std::set<std::string> wanted(families.begin(), families.end());
     for (const auto& family : wanted) {
@@ -101,6 +101,10 @@ AssetCatalog::Outcome AssetCatalog::build(const std::filesystem::path& folder,
             continue;
         }
         const auto target = folder / entry.name;
+        if (onlyMissing && std::filesystem::exists(target)) {
+            ++outcome.unchanged;
+            continue;
+        }
         bool changed = false;
         if (entry.picture) {
             const sf::Image image = entry.picture();

@@ -32,7 +32,7 @@ public:
 
     struct Outcome {
         std::size_t written = 0;
-        std::size_t unchanged = 0;
+        std::size_t unchanged = 0; // or, when only missing files are made, present
     };
 
     void addPicture(const std::string& family, const std::string& name, PictureMaker maker);
@@ -43,8 +43,11 @@ public:
 
     // Makes every asset of the given families (all when empty) below `folder`.
     // A file whose new bytes equal the old ones is left untouched, so its time
-    // stamp stays and nothing that depends on it rebuilds.
-    Outcome build(const std::filesystem::path& folder, const std::vector<std::string>& families) const;
+    // stamp stays and nothing that depends on it rebuilds. With `onlyMissing`
+    // just the files that do not exist are made (a cheap check after someone
+    // deleted part of the resource folder).
+    Outcome build(const std::filesystem::path& folder, const std::vector<std::string>& families,
+        bool onlyMissing = false) const;
 
 private:
     void add(Asset asset);

@@ -2,6 +2,8 @@
 // sounds and music into a resource folder.
 //
 //   dz-content --out DIR [--family NAME]...   make the assets (all families by default)
+//   dz-content --out DIR --missing            make only assets whose file is missing;
+//                                             silent when none is
 //   dz-content --list                         print "family name" for every asset
 //
 // Output depends on nothing but this program: no clock, no environment.
@@ -20,14 +22,17 @@ int main(int argc, char** argv)
         std::string folder;
         std::vector<std::string> families;
         bool list = false;
+        bool onlyMissing = false;
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             const auto& argument = arguments[i];
             if (argument == "--list") {
                 list = true;
+            } else if (argument == "--missing") {
+                onlyMissing = true;
             } else if ((argument == "--out" || argument == "--family") && i + 1 < arguments.size()) {
                 (argument == "--out" ? folder : families.emplace_back()) = arguments[++i];
             } else {
-                std::cerr << "usage: dz-content --out DIR [--family NAME]... | --list\n";
+                std::cerr << "usage: dz-content --out DIR [--family NAME]... [--missing] | --list\n";
                 return 2;
             }
         }
@@ -42,7 +47,10 @@ int main(int argc, char** argv)
             std::cerr << "dz-content: --out is required\n";
             return 2;
         }
-        const auto outcome = catalog.build(folder, families);
+        const auto outcome = catalog.build(folder, families, onlyMissing);
+        if (onlyMissing && outcome.written == 0) {
+            return 0;
+        }
         std::cout << "dz-content: " << outcome.written << " written, " << outcome.unchanged << " unchanged\n";
         return 0;
     } catch (const std::exception& error) {

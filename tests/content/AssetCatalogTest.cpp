@@ -73,6 +73,13 @@ TEST(AssetCatalog, BuildsOnlyTheAskedFamiliesAndCountsRewrites)
     EXPECT_EQ(image.getPixel(1, 1), sf::Color::Red);
 
     EXPECT_THROW(catalog.build(out, {"nonsense"}), std::invalid_argument);
+
+    // Only what is missing is made again.
+    boost::filesystem::remove(dir / "images/dot.png");
+    outcome = catalog.build(out, {}, true);
+    EXPECT_EQ(outcome.written, 1u);
+    EXPECT_EQ(outcome.unchanged, 1u);
+    EXPECT_TRUE(boost::filesystem::exists(dir / "images/dot.png"));
 }
 
 } // namespace
