@@ -1,5 +1,8 @@
 #include "app/Startup.hpp"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -63,9 +66,19 @@ TEST(Startup, HelpWinsOverVersionAndListsEveryOption)
 TEST(Startup, CommandLineErrorsArePrintedWithoutLineBreakAndStartupGoesOn)
 {
     TempDir dir;
-    // The resource folder is invalid, so start-up ends before any window opens.
-    const auto result = run({"--foo", "--config", (dir / "config").string()});
-    EXPECT_EQ(result.err, "unrecognised option '--foo'");
+    // A rejected command line applies no option, so start-up goes on with the
+    // default resource folder beside the program. The build's own program has
+    // a complete resource folder there and would open the game, so this runs
+    // a copy of the program that has none: start-up ends before any window.
+    const auto program = dir / "bin" / "dabbo-zarvello";
+    boost::filesystem::create_directories(program.parent_path());
+    boost::filesystem::copy_file(DZ_GAME_BINARY, program);
+    const std::string command = "\"" + program.string() + "\" --foo --config \"" + (dir / "config").string()
+        + "\" > \"" + (dir / "out.txt").string() + "\" 2> \"" + (dir / "err.txt").string() + "\"";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1); // the resource folder check ended it
+    EXPECT_EQ(dir.read("err.txt"), "unrecognised option '--foo'");
     // The rejected command line applies no option: the default config file
     // would be used, not ours.
     EXPECT_FALSE(boost::filesystem::exists(dir / "config"));

@@ -1,0 +1,60 @@
+// The content generator: paints the game's pictures and synthesises its
+// sounds and music into a resource folder.
+//
+//   dz-content --out DIR [--family NAME]...   make the assets (all families by default)
+//   dz-content --out DIR --missing            make only assets whose file is missing;
+//                                             silent when none is
+//   dz-content --list                         print "family name" for every asset
+//
+// Output depends on nothing but this program: no clock, no environment.
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "AssetCatalog.hpp"
+
+int main(int argc, char** argv)
+{
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        std::string folder;
+        std::vector<std::string> families;
+        bool list = false;
+        bool onlyMissing = false;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const auto& argument = arguments[i];
+            if (argument == "--list") {
+                list = true;
+            } else if (argument == "--missing") {
+                onlyMissing = true;
+            } else if ((argument == "--out" || argument == "--family") && i + 1 < arguments.size()) {
+                (argument == "--out" ? folder : families.emplace_back()) = arguments[++i];
+            } else {
+                std::cerr << "usage: dz-content --out DIR [--family NAME]... [--missing] | --list\n";
+                return 2;
+            }
+        }
+        const auto catalog = dz::content::gameCatalog();
+        if (list) {
+            for (const auto& asset : catalog.assets()) {
+                std::cout << asset.family << ' ' << asset.name << '\n';
+            }
+            return 0;
+        }
+        if (folder.empty()) {
+            std::cerr << "dz-content: --out is required\n";
+            return 2;
+        }
+        const auto outcome = catalog.build(folder, families, onlyMissing);
+        if (onlyMissing && outcome.written == 0) {
+            return 0;
+        }
+        std::cout << "dz-content: " << outcome.written << " written, " << outcome.unchanged << " unchanged\n";
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "dz-content: " << error.what() << '\n';
+        return 1;
+    }
+}
