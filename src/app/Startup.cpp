@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <boost/algorithm/string/trim.hpp>
@@ -96,7 +97,7 @@ std::shared_ptr<sf::RenderWindow> openWindow(const qor::Settings& settings, Wind
 
 } // namespace
 
-int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& err)
 {
     const auto options = declareOptions();
     po::variables_map parsed;
@@ -106,27 +107,50 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     } catch (const po::error& error) {
         err << error.what();
     }
+    CommandLine line;
+    line.help = parsed.count("help") != 0;
+    line.version = parsed.count("version") != 0;
+    line.config = text(parsed, "config");
+    line.logfile = text(parsed, "logfile");
+    line.loglevel = text(parsed, "loglevel");
+    line.resources = text(parsed, "resources");
+    line.windowSize = text(parsed, "window-size");
+    if (const auto found = parsed.find("screen"); found != parsed.end() && !found->second.empty()) {
+        line.screen = found->second.as<std::uint16_t>();
+    }
+    return line;
+}
 
-    if (parsed.count("help") != 0) {
-        out << options << std::endl;
+std::string helpText()
+{
+    std::ostringstream text;
+    text << declareOptions();
+    return text.str();
+}
+
+int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    const CommandLine line = parseCommandLine(argc, argv, err);
+    if (line.help) {
+        out << helpText() << std::endl;
         return 0;
     }
-    if (parsed.count("version") != 0) {
+    if (line.version) {
         out << fmt::format("{}\n", fmt::format("{} {}", GameTitle, GameVersion));
         out << fmt::format("build-date : {}\n", buildStamp());
         out << "\n" << std::flush;
         return 0;
     }
 
-    initLogging(boost::algorithm::trim_copy(text(parsed, "logfile").value_or("")));
+    initLogging(boost::algorithm::trim_copy(line.logfile.value_or("")));
     auto logger = log::rootLogger();
-    if (const auto level = text(parsed, "loglevel")) {
-        logger->set_level(spdlog::level::from_str(*level));
+    if (line.loglevel) {
+        logger->set_level(spdlog::level::from_str(*line.loglevel));
     }
     logger->info("Starting {} v{}", GameTitle, GameVersion);
     logger->info("built on {} for {}", buildStamp(), getOsString());
 
-    const std::string configFile = text(parsed, "config").value_or(getDefaultConfigFile());
+    const std::string configFile = line.config.value_or(getDefaultConfigFile());
     std::shared_ptr<qor::Settings> settings;
     try {
         settings = initSettings(configFile);
@@ -136,8 +160,8 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    const auto resources = text(parsed, "resources");
-    const std::string resourceFolder = resources ? boost::algorithm::trim_copy(*resources) : defaultResourceFolder();
+    const std::string resourceFolder
+        = line.resources ? boost::algorithm::trim_copy(*line.resources) : defaultResourceFolder();
     logger->debug("resource folder: {}", resourceFolder);
     if (!validateResourceFolder(resourceFolder)) {
         logger->critical("invalid resource folder: {}", resourceFolder);
@@ -145,24 +169,19 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
 
     WindowSize size;
-    if (const auto requested = text(parsed, "window-size")) {
-        const auto parsedSize = parseWindowSize(*requested);
+    if (line.windowSize) {
+        const auto parsedSize = parseWindowSize(*line.windowSize);
         if (!parsedSize) {
-            logger->critical("invalid screen size '{}'\n", *requested);
+            logger->critical("invalid screen size '{}'\n", *line.windowSize);
             return 1;
         }
         size = *parsedSize;
     }
     logger->debug("initializing window size {}x{}", size.width, size.height);
 
-    std::optional<std::uint16_t> startScreen;
-    if (const auto found = parsed.find("screen"); found != parsed.end() && !found->second.empty()) {
-        startScreen = found->second.as<std::uint16_t>();
-    }
-
     try {
         auto window = openWindow(*settings, size);
-        runFrameLoop(resourceFolder, settings, window, startScreen);
+        runFrameLoop(resourceFolder, settings, window, line.screen);
     } catch (const std::exception& error) {
         logger->critical("the game stopped because of an error: {}", error.what());
         err << fmt::format("{}: {}\n", GameTitle, error.what());

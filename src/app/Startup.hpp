@@ -1,7 +1,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "settings/Settings.hpp"
@@ -17,6 +19,27 @@ std::shared_ptr<qor::Settings> initSettings(const std::string& path);
 bool validateResourceFolder(const std::string& folder);
 
 namespace dz {
+
+// The options given on the command line. An option whose value could not be
+// converted, and every option after it, count as not given; a command line
+// that is rejected as a whole gives no option at all.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> config;
+    std::optional<std::string> logfile;
+    std::optional<std::string> loglevel;
+    std::optional<std::string> resources;
+    std::optional<std::uint16_t> screen;
+    std::optional<std::string> windowSize;
+};
+
+// Reads the command line; errors are written to `err` in the command-line
+// library's own words, without a line break.
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& err);
+
+// The "Allowed options" table printed by --help.
+std::string helpText();
 
 // The whole program: command line, logging, settings, checks, window and the
 // frame loop. Returns the process exit code.

@@ -1,8 +1,5 @@
 #include "app/Startup.hpp"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -63,35 +60,55 @@ TEST(Startup, HelpWinsOverVersionAndListsEveryOption)
     EXPECT_FALSE(boost::filesystem::exists(dir / "config"));
 }
 
-TEST(Startup, CommandLineErrorsArePrintedWithoutLineBreakAndStartupGoesOn)
+dz::CommandLine parse(std::vector<std::string> arguments, std::string& errors)
 {
-    TempDir dir;
-    // A rejected command line applies no option, so start-up goes on with the
-    // default resource folder beside the program. The build's own program has
-    // a complete resource folder there and would open the game, so this runs
-    // a copy of the program that has none: start-up ends before any window.
-    const auto program = dir / "bin" / "dabbo-zarvello";
-    boost::filesystem::create_directories(program.parent_path());
-    boost::filesystem::copy_file(DZ_GAME_BINARY, program);
-    const std::string command = "\"" + program.string() + "\" --foo --config \"" + (dir / "config").string()
-        + "\" > \"" + (dir / "out.txt").string() + "\" 2> \"" + (dir / "err.txt").string() + "\"";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1); // the resource folder check ended it
-    EXPECT_EQ(dir.read("err.txt"), "unrecognised option '--foo'");
-    // The rejected command line applies no option: the default config file
-    // would be used, not ours.
-    EXPECT_FALSE(boost::filesystem::exists(dir / "config"));
+    arguments.insert(arguments.begin(), "dabbo-zarvello");
+    std::vector<const char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    std::ostringstream err;
+    auto line = dz::parseCommandLine(static_cast<int>(argv.size()), argv.data(), err);
+    errors = err.str();
+    return line;
 }
 
-TEST(Startup, OptionsBeforeABadScreenValueStillApply)
+TEST(Startup, RejectedCommandLineAppliesNoOption)
 {
-    TempDir dir;
-    const auto result = run({"--config", (dir / "config").string(), "--resources", dir.str(), "--screen", "abc"});
-    EXPECT_NE(result.err.find("abc"), std::string::npos);
-    EXPECT_NE(result.err.back(), '\n');
-    EXPECT_EQ(result.code, 1); // no splash picture in the resource folder
-    EXPECT_TRUE(boost::filesystem::exists(dir / "config"));
+    std::string errors;
+    const auto line = parse({"--config", "mine.json", "--foo", "-s", "40"}, errors);
+    EXPECT_EQ(errors, "unrecognised option '--foo'");
+    EXPECT_FALSE(line.config);
+    EXPECT_FALSE(line.screen);
+    parse({"--config"}, errors);
+    EXPECT_FALSE(errors.empty());
+    EXPECT_NE(errors.back(), '\n');
+}
+
+TEST(Startup, OptionsBeforeAnUnconvertibleValueStillApply)
+{
+    std::string errors;
+    const auto line = parse({"-c", " spaced.json ", "--screen", "abc", "--loglevel", "trace"}, errors);
+    EXPECT_NE(errors.find("abc"), std::string::npos);
+    EXPECT_NE(errors.back(), '\n');
+    EXPECT_EQ(line.config, " spaced.json ");
+    EXPECT_FALSE(line.screen);
+    EXPECT_FALSE(line.loglevel);
+}
+
+TEST(Startup, EveryOptionIsReadInItsLongAndShortForm)
+{
+    std::string errors;
+    const auto line = parse({"-c", "a", "-l", "b", "--loglevel", "warn", "-r", "c", "-s", "50", "-w", "800x600"}, errors);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(line.config, "a");
+    EXPECT_EQ(line.logfile, "b");
+    EXPECT_EQ(line.loglevel, "warn");
+    EXPECT_EQ(line.resources, "c");
+    EXPECT_EQ(line.screen, 50);
+    EXPECT_EQ(line.windowSize, "800x600");
+    EXPECT_FALSE(line.help);
+    EXPECT_FALSE(line.version);
 }
 
 TEST(Startup, FirstStartCreatesTheSettingsFileButInvalidFoldersEndTheProgram)
