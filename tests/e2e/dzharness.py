@@ -178,6 +178,28 @@ class Game:
         return path
 
     @staticmethod
+    def image(path):
+        """The picture as (width, height, bytes of RGB triples)."""
+        size = subprocess.run(['identify', '-format', '%w %h', path], capture_output=True, text=True, check=True)
+        width, height = (int(v) for v in size.stdout.split())
+        raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+        return width, height, raw
+
+    @staticmethod
+    def count_pixels(picture, box, predicate):
+        """How many pixels inside box=(left, top, right, bottom) satisfy predicate(r, g, b)."""
+        width, _, raw = picture
+        left, top, right, bottom = box
+        found = 0
+        for y in range(top, bottom):
+            row = y * width * 3
+            for x in range(left, right):
+                offset = row + x * 3
+                if predicate(raw[offset], raw[offset + 1], raw[offset + 2]):
+                    found += 1
+        return found
+
+    @staticmethod
     def pixel(path, x, y):
         text = subprocess.run(['convert', path, '-format', f'%[fx:int(255*p{{{x},{y}}}.r)],'
                                f'%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]', 'info:'],
