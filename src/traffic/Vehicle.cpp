@@ -1,0 +1,213 @@
+#include "traffic/Vehicle.hpp"
+
+#include "world/Background.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace dz {
+
+namespace {
+
+// Steps are at least this far apart; a step is due once the clock shows more.
+constexpr sf::Int32 StepMilliseconds = 100;
+
+const char* stateFor(unsigned direction)
+{
+    switch (direction) {
+    case Direction::Up:
+        return "up";
+    case Direction::Left:
+        return "left";
+    case Direction::Right:
+        return "right";
+    default:
+        return "down";
+    }
+}
+
+} // namespace
+
+Vehicle::Vehicle(const VehicleInfo& info, std::shared_ptr<Background> background)
+    : Item(info, info.instance), background(std::move(background))
+{
+    setBaseState("down");
+}
+
+bool Vehicle::update()
+{
+    Item::update();
+    if (state == VehicleState::Moving && moveClock.getElapsedTime().asMilliseconds() > StepMilliseconds) {
+        doMove();
+        moveClock.restart();
+    }
+    return path.isFinished;
+}
+
+void Vehicle::setPath(const Path& route)
+{
+    if (route.points.size() < 2) {
+        throw std::out_of_range("a vehicle route needs two waypoints at least");
+    }
+    path = route;
+    worldPoints.clear();
+    worldPoints.reserve(route.points.size());
+    for (const auto& point : route.points) {
+        worldPoints.push_back(background->tileToPixel(point));
+    }
+    setDirection(directionTowards(1, route.points[0]));
+    setPosition(worldPoints[0]);
+    updateHighlight();
+}
+
+void Vehicle::setDirection(unsigned value)
+{
+    direction = value;
+    setBaseState(stateFor(value));
+}
+
+bool Vehicle::isBlocked(const sf::FloatRect& rect) const
+{
+    return isPathBlocked(getGlobalHitBox(), rect, direction, 0.f);
+}
+
+void Vehicle::doMove()
+{
+    // Without a route there is nowhere to go, and a finished one is done.
+    if (path.points.size() < 2 || path.isFinished) {
+        return;
+    }
+    const std::size_t target = nextIndex();
+    const auto bounds = getGlobalBounds();
+    const sf::Vector2f tile = tileUnder({bounds.left, bounds.top});
+
+    if (tile == path.points[target]) {
+        setPosition(background->tileToPixel(tile));
+        advance();
+        setDirection(directionTowards(nextIndex(), tile));
+        updateHighlight();
+        return;
+    }
+
+    const sf::Vector2f scale = getScale();
+    sf::Vector2f position = getPosition();
+    const sf::Vector2f goal = worldPoints[target];
+    bool reached = false;
+    switch (direction) {
+    case Direction::Up:
+        position.y -= speed * scale.y;
+        reached = goal.y >= position.y;
+        break;
+    case Direction::Down:
+        position.y += speed * scale.y;
+        reached = position.y >= goal.y;
+        break;
+    case Direction::Left:
+        position.x -= speed * scale.x;
+        reached = goal.x >= position.x;
+        break;
+    case Direction::Right:
+        position.x += speed * scale.x;
+        reached = position.x >= goal.x;
+        break;
+    default:
+        break;
+    }
+    setPosition(position);
+    if (reached) {
+        advance();
+        setPosition(worldPoints[path.currentIndex]);
+        setDirection(directionTowards(nextIndex(), tileUnder(worldPoints[path.currentIndex])));
+    }
+    updateHighlight();
+}
+
+std::size_t Vehicle::nextIndex() const
+{
+    const std::size_t next = path.currentIndex + 1;
+    if (next == path.points.size()) {
+        return path.isLoop ? 0 : path.currentIndex;
+    }
+    return next;
+}
+
+void Vehicle::advance()
+{
+    if (path.currentIndex + 1 == path.points.size()) {
+        if (path.isLoop) {
+            path.currentIndex = 0;
+            ++path.lapCount;
+        } else {
+            path.isFinished = true;
+        }
+    } else {
+        ++path.currentIndex;
+    }
+}
+
+unsigned Vehicle::directionTowards(std::size_t index, sf::Vector2f from) const
+{
+    const sf::Vector2f delta = path.points[index] - from;
+    unsigned result = 0;
+    if (delta.x > 0.f) {
+        result |= Direction::Right;
+    } else if (delta.x < 0.f) {
+        result |= Direction::Left;
+    }
+    if (delta.y > 0.f) {
+        result |= Direction::Down;
+    } else if (delta.y < 0.f) {
+        result |= Direction::Up;
+    }
+    return result;
+}
+
+sf::Vector2f Vehicle::tileUnder(sf::Vector2f pixel) const
+{
+    // Dividing a tile's world position back by scale and tile size can come
+    // out a hair below the whole tile (at a scale such as 1280/3000 for about
+    // one waypoint in 25). A car put onto a waypoint would then stand on the
+    // tile before it, face a combined direction and never move again. So the
+    // tile is corrected until its own world position lies on it.
+    sf::Vector2f tile = background->pixelToTile(pixel);
+    const sf::Vector2f corner = background->tileToPixel(tile);
+    const sf::Vector2f nextCorner = background->tileToPixel(tile + sf::Vector2f(1.f, 1.f));
+    const sf::Vector2f previousCorner = background->tileToPixel(tile - sf::Vector2f(1.f, 1.f));
+    if (nextCorner.x > corner.x && nextCorner.x <= pixel.x) {
+        tile.x += 1.f;
+    } else if (previousCorner.x < corner.x && corner.x > pixel.x) {
+        tile.x -= 1.f;
+    }
+    if (nextCorner.y > corner.y && nextCorner.y <= pixel.y) {
+        tile.y += 1.f;
+    } else if (previousCorner.y < corner.y && corner.y > pixel.y) {
+        tile.y -= 1.f;
+    }
+    return tile;
+}
+
+bool isPathBlocked(const sf::FloatRect& a, const sf::FloatRect& b, unsigned direction, float distance)
+{
+    sf::FloatRect moved = a;
+    switch (direction) {
+    case Direction::Up:
+        moved.top -= distance;
+        break;
+    case Direction::Down:
+        moved.top += distance;
+        break;
+    case Direction::Left:
+        moved.left -= distance;
+        break;
+    case Direction::Right:
+        moved.left += distance;
+        break;
+    default:
+        return false;
+    }
+    // sf::Rect::intersects counts only a strictly positive overlap, so
+    // rectangles that share an edge are apart.
+    return moved.intersects(b);
+}
+
+} // namespace dz

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/Clock.hpp"
+#include "traffic/Path.hpp"
+#include "traffic/TurningPoint.hpp"
+#include "traffic/VehicleInfo.hpp"
+#include "world/Item.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+namespace dz {
+
+class Background;
+
+// A car of the city: an item that drives along its route in steps of at most
+// ten a second, faces the way it drives, can be held up and released by the
+// city scene, and reports when it has left the map.
+//
+// Waypoints are tiles of the background's grid; a waypoint's world position
+// is its tile's top-left corner. A step moves the car `speed` × its scale
+// pixels; a step that reaches or passes the next waypoint puts the car
+// exactly on it and turns it towards the one after. Driving left or up the
+// car already stands on the waypoint's tile up to a tile before its corner;
+// then it jumps onto the corner in that step instead of moving.
+class Vehicle : public Item {
+public:
+    enum class VehicleState : unsigned {
+        Moving = 0,
+        Blocked = 1,
+    };
+
+    // The kind and the background must outlive the vehicle (the vehicle
+    // factory keeps the kinds; the background is shared). Starts facing down
+    // with an empty route, on which it does not move.
+    Vehicle(const VehicleInfo& info, std::shared_ptr<Background> background);
+    Vehicle(const VehicleInfo&& info, std::shared_ptr<Background> background) = delete;
+
+    // Animates every call; while Moving, makes one movement step once more
+    // than 100 ms have passed since the last one. While Blocked the step
+    // clock keeps running, so the first update after release steps at once.
+    // Answers true once a route that does not loop is finished.
+    bool update() override;
+
+    // Takes the route and its progress and puts the car on its first
+    // waypoint facing the second. A route needs two waypoints at least;
+    // fewer throw std::out_of_range.
+    void setPath(const Path& route);
+
+    // Direction bits; shows "up" (1), "left" (4), "right" (8) or "down" (any
+    // other value). A car facing a combined or empty direction stands still.
+    void setDirection(unsigned value);
+
+    // Whether the car's hit box overlaps `rect` (touching edges do not count).
+    bool isBlocked(const sf::FloatRect& rect) const;
+    void setVehicleState(VehicleState value) { state = value; }
+    VehicleState getVehicleState() const { return state; }
+
+    const Path& getPath() const { return path; }
+    const std::vector<sf::Vector2f>& getWorldPoints() const { return worldPoints; }
+    unsigned getDirection() const { return direction; }
+    float getSpeed() const { return speed; }
+    void setSpeed(float value) { speed = value; }
+    std::uint16_t getDamage() const { return damage; }
+    void setDamage(std::uint16_t value) { damage = value; }
+    const std::string& getHornSound() const { return hornSound; }
+    void setHornSound(const std::string& value) { hornSound = value; }
+
+private:
+    void doMove();
+    // The index after currentIndex: wraps to 0 on a loop, stays at the last
+    // waypoint otherwise.
+    std::size_t nextIndex() const;
+    void advance();
+    // The direction from `from` towards waypoint `index`: one horizontal and
+    // one vertical bit at most.
+    unsigned directionTowards(std::size_t index, sf::Vector2f from) const;
+    // The tile under a world position.
+    sf::Vector2f tileUnder(sf::Vector2f pixel) const;
+
+    Clock moveClock;
+    std::shared_ptr<Background> background;
+    Path path;
+    std::vector<sf::Vector2f> worldPoints;
+    float speed = 10.f;
+    std::uint16_t damage = 0;
+    unsigned direction = Direction::Down;
+    VehicleState state = VehicleState::Moving;
+    std::string hornSound;
+};
+
+// Whether rectangle `a`, moved `distance` pixels in `direction` (a single
+// direction; any other value answers false), overlaps `b` with a positive
+// width and height. Rectangles that only touch do not block each other.
+bool isPathBlocked(const sf::FloatRect& a, const sf::FloatRect& b, unsigned direction, float distance);
+
+} // namespace dz

@@ -1,0 +1,139 @@
+#include "traffic/VehicleFactory.hpp"
+
+#include "audio/AudioLocator.hpp"
+#include "resources/ResourceManager.hpp"
+#include "traffic/SelectRandomly.hpp"
+#include "world/Background.hpp"
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include <boost/filesystem/operations.hpp>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace dz {
+
+namespace {
+
+const char* const DirectionStates[] = {"up", "down", "left", "right"};
+
+// The speed draws: one process-wide generator, seeded from the system's
+// random device on first use. Cars are made on the main thread only.
+std::mt19937& speedGenerator()
+{
+    static std::mt19937 generator{std::random_device{"/dev/urandom"}()};
+    return generator;
+}
+
+const nlohmann::json& assetsOf(const nlohmann::json& document)
+{
+    static const nlohmann::json none = nlohmann::json::array();
+    const auto vehicles = document.find("vehicles");
+    if (vehicles == document.end()) {
+        return none;
+    }
+    if (!vehicles->is_object()) {
+        throw nlohmann::json::type_error::create(
+            302, std::string("\"vehicles\" must be an object, but is ") + vehicles->type_name(), &*vehicles);
+    }
+    const auto assets = vehicles->find("assets");
+    if (assets == vehicles->end()) {
+        return none;
+    }
+    if (!assets->is_array()) {
+        throw nlohmann::json::type_error::create(
+            302, std::string("\"assets\" must be an array, but is ") + assets->type_name(), &*assets);
+    }
+    return *assets;
+}
+
+// A car turns to every direction during its life; a kind that cannot show
+// one would fail in the middle of the game, so it fails while loading.
+void requireDirectionStates(const VehicleInfo& info)
+{
+    for (const char* state : DirectionStates) {
+        if (info.states.count(state) == 0) {
+            throw std::runtime_error(fmt::format("object '{}' does not contain state '{}", info.id, state));
+        }
+    }
+    if (!info.instance.defaultState.empty() && info.states.count(info.instance.defaultState) == 0) {
+        throw std::runtime_error(
+            fmt::format("object '{}' does not contain state '{}", info.id, info.instance.defaultState));
+    }
+}
+
+} // namespace
+
+VehicleFactory::VehicleFactory(ResourceManager& resourceManager, std::shared_ptr<Background> background)
+    : background(std::move(background)), resourceManager(resourceManager)
+{
+    const std::string name = fmt::format("maps/{}.json", this->background->getName());
+    const std::string filename = resourceManager.getFilename(name);
+    if (!boost::filesystem::is_regular_file(filename)) {
+        throw std::runtime_error(fmt::format("file '{}' not found", filename));
+    }
+    if (const auto document = resourceManager.getJson(name)) {
+        loadVehicles(*document);
+    }
+}
+
+void VehicleFactory::loadVehicles(const nlohmann::json& json)
+{
+    resourceManager.cacheSound("sounds/carhorn1.wav");
+    resourceManager.cacheSound("sounds/carhorn2.wav");
+
+    for (const auto& element : assetsOf(json)) {
+        auto info = element.get<VehicleInfo>();
+        info.texturePointer = resourceManager.cacheTexture(info.texture);
+        info.defaultState = "right";
+        if (info.texturePointer == nullptr) {
+            continue;
+        }
+        requireDirectionStates(info);
+        vehicleInfos.push_back(std::move(info));
+    }
+}
+
+std::shared_ptr<Vehicle> VehicleFactory::createVehicle()
+{
+    if (vehicleInfos.empty() || !pathFactory || !pathFactory->hasEdges()) {
+        return nullptr;
+    }
+    const VehicleInfo& info = *select_randomly(vehicleInfos);
+    auto vehicle = std::make_shared<Vehicle>(info, background);
+
+    vehicle->setHornSound(info.hornSound);
+    AudioLocator::sound().cacheAudio(info.hornSound);
+    vehicle->setSpeed(drawSpeed(info.speed));
+
+    auto route = pathFactory->makeRiboPath();
+    if (!route) {
+        return nullptr;
+    }
+    route->isLoop = false;
+    // Scaled before it is placed, so its hit box and outline fit from the start.
+    if (info.scale) {
+        vehicle->setScale(*info.scale);
+    }
+    vehicle->setPath(*route);
+    vehicle->setHighlighted(highlighted);
+    vehicle->setDamage(info.damage);
+    return vehicle;
+}
+
+void VehicleFactory::seedSpeeds(std::uint32_t seed)
+{
+    speedGenerator().seed(seed);
+}
+
+float VehicleFactory::drawSpeed(sf::Vector2f range) const
+{
+    // One 32-bit draw scaled into [0, 1): the slowest speed can come up, the
+    // fastest is approached but never quite reached.
+    const double u = static_cast<double>(speedGenerator()()) * 0x1p-32;
+    return static_cast<float>(range.x + u * (static_cast<double>(range.y) - range.x));
+}
+
+} // namespace dz
