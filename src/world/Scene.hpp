@@ -1,0 +1,245 @@
+#pragma once
+
+#include "screens/Screen.hpp"
+#include "scripting/LuaBridge.hpp"
+#include "world/ItemInfo.hpp"
+#include "world/TileInfo.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Time.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Event.hpp>
+#include <boost/signals2/connection.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <spdlog/logger.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct lua_State;
+
+namespace dz {
+
+class Background;
+class DebugWindow;
+class DelayedSound;
+class DescriptionText;
+class GameWorld;
+class Hud;
+class Item;
+class ItemFactory;
+class ModalWindow;
+class Player;
+class ResourceManager;
+
+// What the game screen hands to every scene it builds; one for all scenes.
+struct SceneSetup {
+    ResourceManager& resourceManager;
+    sf::RenderTarget& window;
+    std::shared_ptr<Player> player;
+    lua_State* lua = nullptr; // not owned
+    std::shared_ptr<ItemFactory> itemFactory;
+    std::shared_ptr<GameWorld> gameWorld;
+    std::shared_ptr<Hud> hud;
+};
+
+// How the player looks and where it arrives in one scene: the map file's
+// "player" object. Vectors are tiles for `start`, plain factors otherwise.
+struct AvatarInfo {
+    sf::Vector2f start;
+    sf::Vector2f scale;
+    sf::Vector2f source; // read, not used
+    sf::Vector2f origin;
+    float stepsize = 16.f; // pixels per walking step
+    std::string state;     // the player's base state on every entry
+};
+
+// The names of the scene script's callbacks, from the map file's top level.
+struct CallbackInfo {
+    std::string onInit = "onInit";
+    std::string onEnter = "onEnter";
+    std::string onExit = "onExit";
+    std::string onTileUpdate = "onTileUpdate";
+};
+
+// The map file's "background-music". Only `file` is acted on; the other keys
+// are checked and kept for the map authors.
+struct BackgroundMusic {
+    std::string file;
+    float volume = 100.f;
+    bool loop = false;
+    bool enabled = false;
+};
+
+// Missing keys keep the defaults above; a key of the wrong JSON type raises
+// the JSON library's error.
+void from_json(const nlohmann::json& json, AvatarInfo& avatar);
+void from_json(const nlohmann::json& json, CallbackInfo& callbacks);
+void from_json(const nlohmann::json& json, BackgroundMusic& music);
+
+// One playable area: its map with zones, the items lying around, the music,
+// where the player arrives, and the script callbacks that give it behaviour.
+// The game screen builds every scene at start-up and forwards events,
+// updates and drawing to the one that is current.
+//
+// The city scene derives from this class; every operation the base calls
+// on itself that a subclass may replace is virtual and called as such.
+class Scene : public Screen {
+public:
+    Scene(const std::string& name, const SceneSetup& setup);
+    // Leaves the interpreter alone: the game closes it before its scenes go.
+    ~Scene() override;
+
+    void draw() override;
+    PollResult poll(const sf::Event& event) override;
+    using Screen::update;
+
+    // Once, after every scene exists: places the items and runs onInit.
+    virtual void init();
+    // Takes the player: places it, wires it to the HUD, starts the music and runs onEnter.
+    virtual void enter();
+    // Lets the player go again, remembering where it stood.
+    virtual void exit();
+    // `time` is the game screen's elapsed time, not a frame delta.
+    virtual UpdateResult update(sf::Time time);
+    // One walking step; runs on the player's animation-step signal.
+    virtual void animeCallback();
+    // Moves the camera after the player on maps that follow it.
+    virtual void adjustView();
+    virtual void toggleHighlight();
+    // The player has arrived on the tile `info` describes.
+    virtual void updateCurrentTile(const TileInfo& info);
+
+    // Runs a window the scene opens until it is dismissed. Everything the
+    // scene (and its scripts) shows modally goes through here.
+    virtual void runModal(ModalWindow& window);
+
+    void showHelp();
+
+    // Items: placement from the map file and pickup.
+    void createItems();
+    // Puts the item on its tile, fits it to the grid, gives it a script
+    // object and appends it. Throws when the placement lacks "x" or "y".
+    void placeItem(const std::shared_ptr<Item>& item);
+    // The player's attempt to take or use the item at `position` in the list.
+    void pickupItem(std::size_t position);
+    // Appends the item as it is (scripts use it).
+    void addItem(const std::shared_ptr<Item>& item);
+    // Removes the first entry holding this very item; no respawn, no sound.
+    void removeItem(const std::shared_ptr<Item>& item);
+
+    // Moves the player by the held arrow keys; true when it moved.
+    bool walkPlayer(float step);
+    // The player to the top-left corner of `tile`. A scene that is not
+    // current moves the place where the player will arrive instead.
+    void setPlayerTile(sf::Vector2f tile);
+    sf::Vector2f getPlayerTile() const;
+
+    // Gives back the registry entries of the scene's script objects. For an
+    // owner that keeps the interpreter after dropping the scene; the
+    // destructor cannot do it because the game closes the interpreter first.
+    void releaseScriptObjects();
+
+    const std::string& getName() const { return name; }
+    const std::shared_ptr<Background>& getBackground() const { return background; }
+    // The player and the HUD while the scene is current, otherwise null.
+    const std::shared_ptr<Player>& getPlayer() const { return player; }
+    const std::shared_ptr<Hud>& getHud() const { return hud; }
+    DescriptionText& getDescriptionText() const { return *descriptionText; }
+    DebugWindow& getDebugWindow() const { return *debugWindow; }
+    const std::vector<std::shared_ptr<Item>>& getItems() const { return items; }
+    lua_State* getLuaState() const { return luaState; }
+    int getScriptReference() const { return scriptReference; }
+    sf::View& getView() { return view; }
+    const sf::View& getView() const { return view; }
+    ItemFactory& getItemFactory() const { return *itemFactory; }
+    const CallbackInfo& getCallbacks() const { return callbacks; }
+    const AvatarInfo& getAvatar() const { return avatar; }
+    const std::string& getMusicFile() const { return musicFile; }
+    sf::Vector2f getPlayerPosition() const { return playerPosition; }
+    const TileInfo& getCurrentTile() const { return currentTile; }
+    sf::Time getCurrentTime() const { return currentTime; }
+    const std::map<sf::Time, ItemInstanceInfo>& getRespawnQueue() const { return respawnQueue; }
+
+protected:
+    // The key and mouse-wheel table; the rest of poll stops the walk.
+    PollResult privatePollHandler(const sf::Event& event);
+
+    // Hooks for subclasses; the base scene does nothing in them.
+    virtual void beforeDraw();
+    virtual void afterDraw();
+    virtual void customUpdateCurrentTile(const TileInfo& info);
+
+    // Calls a function of this scene's script. A failure, also one the
+    // bridge raises for a result it cannot hand over, is logged and counts
+    // as no result.
+    std::optional<LuaValues> callScript(std::string_view function, const LuaValues& arguments);
+    // The scene's own script object as a callback argument.
+    LuaValue sceneArgument() const;
+
+    const std::shared_ptr<spdlog::logger>& getLogger() const { return logger; }
+
+private:
+    void readMapFile();
+    void loadScript();
+    void wireHud();
+
+    PollResult onKeyPressed(sf::Keyboard::Key key);
+    void pickupUnderPlayer();
+    void showInventory();
+    PollResult cheatMenu();
+    PollResult quitDialog();
+    PollResult zoneAction();
+    void zoom(float delta);
+    void stopWalking();
+    void startWalking(int direction, const char* state);
+    void respawnDueItems(sf::Time time);
+    void refreshDebugLine(sf::Time time);
+
+    // The first item whose hit box overlaps the player's, or the end.
+    std::vector<std::shared_ptr<Item>>::const_iterator itemUnderPlayer() const;
+    // The item's script object, made on first need for items that came
+    // into the list without one.
+    int itemReference(const std::shared_ptr<Item>& item);
+    void releaseItemReference(Item& item);
+    // Takes the entry holding this very item out of the list; false when none does.
+    bool eraseItem(const std::shared_ptr<Item>& item);
+
+    std::string name;
+    lua_State* luaState;
+    int scriptReference = 0;
+    CallbackInfo callbacks;
+    std::unique_ptr<DescriptionText> descriptionText;
+    std::unique_ptr<DebugWindow> debugWindow;
+    std::shared_ptr<Background> background;
+    std::string musicFile;
+    std::weak_ptr<Player> weakPlayer;
+    std::shared_ptr<Player> player;
+    std::weak_ptr<Hud> weakHud;
+    std::shared_ptr<Hud> hud;
+    sf::Vector2f playerPosition;
+    AvatarInfo avatar;
+    TileInfo currentTile;
+    // Kept by share rather than by address: the items point into its cache,
+    // so it must outlive them.
+    std::shared_ptr<ItemFactory> itemFactory;
+    std::vector<std::shared_ptr<Item>> items;
+    std::map<sf::Time, ItemInstanceInfo> respawnQueue;
+    std::shared_ptr<spdlog::logger> logger;
+    sf::Time currentTime;
+    std::unique_ptr<DelayedSound> walkingSound;
+    std::unique_ptr<DelayedSound> pickupSound;
+    sf::View view;
+    // Cut when the scene goes, whatever exit did or did not do.
+    boost::signals2::scoped_connection stepConnection;
+    boost::signals2::scoped_connection healthConnection;
+    boost::signals2::scoped_connection balanceConnection;
+};
+
+} // namespace dz

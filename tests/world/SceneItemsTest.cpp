@@ -1,0 +1,380 @@
+#include "world/Scene.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "scripting/LuaBoundary.hpp"
+#include "support/LogCapture.hpp"
+#include "support/SfmlPrinters.hpp"
+#include "ui/DescriptionText.hpp"
+#include "world/Background.hpp"
+#include "world/SceneTestKit.hpp"
+
+namespace {
+
+using dz::test::SceneKit;
+
+// scene:removeItem(item), as the script API offers it.
+int removeItemMethod(lua_State* L)
+{
+    auto* scene = dz::lua::testObject(L, 1, "Scene");
+    auto* item = dz::lua::testObject(L, 2, "Item");
+    if (scene == nullptr || item == nullptr) {
+        throw dz::lua::ArgumentError::type(scene == nullptr ? 1 : 2, scene == nullptr ? "Scene" : "Item");
+    }
+    static_cast<dz::Scene*>(scene->get())->removeItem(item->share<dz::Item>());
+    return 0;
+}
+
+const luaL_Reg SceneMethods[] = {{"removeItem", dz::lua::protect<&removeItemMethod>}, {nullptr, nullptr}};
+
+class SceneItems : public SceneKit {
+protected:
+    // A scene whose map holds `items`, initialised and entered.
+    dz::test::ScriptedScene& sceneWith(const nlohmann::json& items, const std::string& script = "")
+    {
+        auto map = basicMap();
+        map["items"] = items;
+        writeMap(map);
+        if (!script.empty()) {
+            writeScript(script);
+        }
+        auto& scene = makeScene();
+        scene.init();
+        scene.enter();
+        return scene;
+    }
+
+    std::string description(const dz::Scene& scene) { return scene.getDescriptionText().text(); }
+};
+
+TEST_F(SceneItems, ItemsArePlacedFromTheMapFileInKeyOrder)
+{
+    auto& scene = sceneWith({
+        {"statue", {{"x", 7}, {"y", 8}, {"instances", {nlohmann::json::object(), {{"y", 1}}}}}},
+        {"gem", {{"y", 4}, {"instances", {{{"x", 1}}, {{"x", 3}, {"y", 5}, {"scale", {{"x", 2}, {"y", 3}}}}}}}},
+        // Without "instances" an entry places nothing, even with a tile.
+        {"ghost", {{"x", 1}, {"y", 1}}},
+        {"phantom", {{"x", 1}, {"y", 1}, {"instances", "none"}}},
+    });
+
+    const auto& items = scene.getItems();
+    ASSERT_EQ(items.size(), 4u);
+    struct Expected {
+        const char* id;
+        sf::Vector2f position;
+        sf::Vector2f scale;
+    };
+    const Expected expected[] = {
+        {"gem", {16.f, 64.f}, {1.f, 1.f}},
+        {"gem", {48.f, 80.f}, {2.f, 3.f}},
+        // A 32-pixel frame is fitted into one 16-pixel tile.
+        {"statue", {112.f, 128.f}, {0.5f, 0.5f}},
+        {"statue", {112.f, 16.f}, {0.5f, 0.5f}},
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->getDescription().id, expected[i].id);
+        EXPECT_EQ(items[i]->getPosition(), expected[i].position);
+        EXPECT_EQ(items[i]->getScale(), expected[i].scale);
+        EXPECT_EQ(items[i]->getPlacement().id, expected[i].id);
+        // Each placed item has a script object of its own that points to it.
+        EXPECT_NE(items[i]->getScriptReference(), 0);
+        EXPECT_EQ(referenced(items[i]->getScriptReference(), "Item"), items[i].get());
+    }
+    EXPECT_NE(items[0]->getScriptReference(), items[1]->getScriptReference());
+}
+
+TEST_F(SceneItems, ItemsFollowTheMapsScaleAndTileSize)
+{
+    auto map = basicMap();
+    map["background"] = {{"scale", {{"x", 2}, {"y", 3}}}, {"tiles", {{"x", 32}, {"y", 8}}}};
+    map["items"] = {{"gem", {{"instances", {{{"x", 2}, {"y", 5}}}}}}};
+    writeMap(map);
+    auto& scene = makeScene();
+    scene.init();
+    ASSERT_EQ(scene.getItems().size(), 1u);
+    EXPECT_EQ(scene.getItems()[0]->getPosition(), sf::Vector2f(128.f, 120.f));
+    EXPECT_EQ(scene.getItems()[0]->getScale(), sf::Vector2f(4.f, 1.5f));
+}
+
+TEST_F(SceneItems, RandomTilesAreWholeTilesOnTheMap)
+{
+    nlohmann::json instances = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) {
+        instances.push_back({{"x", "random"}, {"y", "random"}});
+    }
+    auto& scene = sceneWith({{"gem", {{"instances", instances}}}});
+    ASSERT_EQ(scene.getItems().size(), 100u);
+    bool spread = false;
+    for (const auto& item : scene.getItems()) {
+        const auto tile = item->getPosition() / 16.f;
+        EXPECT_EQ(tile.x, std::floor(tile.x));
+        EXPECT_EQ(tile.y, std::floor(tile.y));
+        EXPECT_GE(tile.x, 0.f);
+        EXPECT_LE(tile.x, 39.f);
+        EXPECT_GE(tile.y, 0.f);
+        EXPECT_LE(tile.y, 29.f);
+        spread = spread || tile != scene.getItems()[0]->getPosition() / 16.f;
+    }
+    EXPECT_TRUE(spread);
+}
+
+TEST_F(SceneItems, AMissingCoordinateStopsInitialisation)
+{
+    struct Case {
+        nlohmann::json entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"instances", {{{"y", 1}}}}}, "scene 'Test' with item 'gem' has an invalid 'x' coordinate"},
+        {{{"x", 4}, {"instances", {nlohmann::json::object()}}},
+            "scene 'Test' with item 'gem' has an invalid 'y' coordinate"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        auto map = basicMap();
+        map["items"] = {{"gem", entry.entry}};
+        writeMap(map);
+        auto& scene = makeScene();
+        try {
+            scene.init();
+            ADD_FAILURE() << "init did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), entry.message);
+        }
+        scenes.clear();
+    }
+}
+
+TEST_F(SceneItems, PickupFollowsTheItemsScriptAndObtainableFlag)
+{
+    struct Case {
+        const char* trace;
+        nlohmann::json instance;
+        bool removed;
+        bool received;
+    };
+    const Case cases[] = {
+        {"obtainable, no script", {{"obtainable", true}}, true, true},
+        {"not obtainable, no script", {{"obtainable", false}}, false, false},
+        {"script says true", {{"onSelect", "yes"}}, true, false},
+        {"script says false", {{"onSelect", "no"}}, false, false},
+        {"script says nothing", {{"onSelect", "silent"}}, true, true},
+        {"script says nothing, not obtainable", {{"onSelect", "silent"}, {"obtainable", false}}, false, false},
+        // Errors and answers the bridge cannot hand over count as no answer.
+        {"script fails", {{"onSelect", "broken"}}, true, true},
+        {"script answers nil", {{"onSelect", "empty"}}, true, true},
+        {"script answers a number", {{"onSelect", "number"}}, true, false},
+        {"script is missing", {{"onSelect", "nowhere"}}, true, true},
+    };
+    const std::string script = R"(
+picked = {}
+function yes(scene, item) picked.item = item; return true end
+function no(scene, item) return false end
+function silent(scene, item) end
+function broken(scene, item) error("boom") end
+function empty(scene, item) return nil end
+function number(scene, item) return 1 end
+)";
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        dz::test::LogCapture luaLog("Lua");
+        auto instance = entry.instance;
+        instance["x"] = 2;
+        instance["y"] = 3;
+        auto& scene = sceneWith({{"gem", {{"instances", {instance}}}}}, script);
+        const auto gem = scene.getItems().at(0);
+        scene.getDescriptionText().setText("before");
+        audio.sound->calls.clear();
+        time.advance(sf::milliseconds(300));
+
+        scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+
+        EXPECT_EQ(scene.getItems().empty(), entry.removed);
+        EXPECT_EQ(player->hasItem(gem), entry.received);
+        EXPECT_EQ(audio.sound->count("play sounds/pickup.wav"), entry.removed ? 1 : 0);
+        EXPECT_EQ(scene.getRespawnQueue().size(), entry.removed ? 1u : 0u);
+        EXPECT_EQ(description(scene), entry.received ? "Picked up Gem" : "before");
+        EXPECT_EQ(gem->getScriptReference() == 0, entry.removed);
+        player->removeItem(gem);
+        scenes.clear();
+    }
+}
+
+TEST_F(SceneItems, OnSelectGetsTheSceneAndTheItemItIsAbout)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}, {"onSelect", "look"}}}}}}},
+        "function look(scene, item) seenScene = scene; seenItem = item; return false end");
+    const auto gem = scene.getItems().at(0);
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+
+    lua_getglobal(L, "Test");
+    lua_getfield(L, -1, "seenScene");
+    lua_getfield(L, -2, "seenItem");
+    const auto* sceneObject = dz::lua::testObject(L, -2, "Scene");
+    const auto* itemObject = dz::lua::testObject(L, -1, "Item");
+    ASSERT_NE(sceneObject, nullptr);
+    ASSERT_NE(itemObject, nullptr);
+    EXPECT_EQ(sceneObject->get(), &scene);
+    EXPECT_EQ(itemObject->get(), gem.get());
+    EXPECT_EQ(itemObject->share<dz::Item>(), gem);
+    lua_settop(L, 0);
+}
+
+TEST_F(SceneItems, OnlyTheFirstItemUnderThePlayerIsTaken)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 3}, {"y", 3}}, {{"x", 2}, {"y", 3}}, {{"x", 2}, {"y", 3}}}}}}});
+    const auto elsewhere = scene.getItems()[0];
+    const auto first = scene.getItems()[1];
+    const auto second = scene.getItems()[2];
+
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    EXPECT_EQ(scene.getItems(), (std::vector<std::shared_ptr<dz::Item>>{elsewhere, second}));
+    EXPECT_TRUE(player->hasItem(first));
+    EXPECT_FALSE(player->hasItem(second));
+}
+
+TEST_F(SceneItems, AnItemThatRemovesItselfInItsScriptLeavesTheOthersAlone)
+{
+    dz::lua::registerObjectType(L, "Scene", SceneMethods);
+    auto& scene = sceneWith(
+        {{"gem", {{"instances", {{{"x", 2}, {"y", 3}, {"onSelect", "vanish"}}, {{"x", 20}, {"y", 20}}}}}}},
+        "function vanish(scene, item) scene:removeItem(item) end");
+    const auto vanishing = scene.getItems()[0];
+    const auto bystander = scene.getItems()[1];
+    time.advance(sf::milliseconds(300));
+
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+
+    // The script gave no answer, so the obtainable gem went to the player;
+    // the other gem, which took its place in the list, stays.
+    EXPECT_EQ(scene.getItems(), (std::vector<std::shared_ptr<dz::Item>>{bystander}));
+    EXPECT_TRUE(player->hasItem(vanishing));
+    EXPECT_FALSE(player->hasItem(bystander));
+    EXPECT_NE(bystander->getScriptReference(), 0);
+    EXPECT_EQ(referenced(bystander->getScriptReference(), "Item"), bystander.get());
+    EXPECT_EQ(scene.getRespawnQueue().size(), 1u);
+    EXPECT_EQ(audio.sound->count("play sounds/pickup.wav"), 1);
+}
+
+TEST_F(SceneItems, PickedUpItemsComeBackStrictlyAfterTheirDelay)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 5}, {"y", 6}}, {{"x", 2}, {"y", 3}}}}}}});
+    scene.update(sf::seconds(12.f));
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    ASSERT_EQ(scene.getItems().size(), 1u);
+    ASSERT_EQ(scene.getRespawnQueue().size(), 1u);
+    EXPECT_EQ(scene.getRespawnQueue().begin()->first, sf::seconds(17.f));
+
+    scene.update(sf::seconds(16.5f));
+    scene.update(sf::seconds(17.f));
+    EXPECT_EQ(scene.getItems().size(), 1u);
+
+    scene.update(sf::seconds(17.001f));
+    ASSERT_EQ(scene.getItems().size(), 2u);
+    EXPECT_TRUE(scene.getRespawnQueue().empty());
+    const auto back = scene.getItems()[1];
+    EXPECT_FALSE(player->hasItem(back));
+    EXPECT_EQ(back->getPosition(), sf::Vector2f(32.f, 48.f));
+    EXPECT_NE(back->getScriptReference(), 0);
+    EXPECT_EQ(referenced(back->getScriptReference(), "Item"), back.get());
+}
+
+TEST_F(SceneItems, ItemsWithoutDelayNeverComeBack)
+{
+    auto& scene = sceneWith({{"gem", {{"respawn-delay", 0}, {"instances", {{{"x", 2}, {"y", 3}}}}}}});
+    scene.update(sf::seconds(1.f));
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    EXPECT_TRUE(scene.getItems().empty());
+    EXPECT_TRUE(scene.getRespawnQueue().empty());
+    scene.update(sf::seconds(1000.f));
+    EXPECT_TRUE(scene.getItems().empty());
+}
+
+TEST_F(SceneItems, TwoPickupsDueAtOneTimeQueueOnlyOnce)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 2}, {"y", 3}}}}}}});
+    scene.update(sf::seconds(2.f));
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    EXPECT_TRUE(scene.getItems().empty());
+    EXPECT_EQ(scene.getRespawnQueue().size(), 1u);
+}
+
+TEST_F(SceneItems, RandomItemsDrawTheirTileAgainWhenTheyComeBack)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", "random"}, {"y", 3}}}}}}});
+    scene.getItems()[0]->setPosition(32.f, 48.f);
+    scene.update(sf::seconds(1.f));
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    ASSERT_EQ(scene.getRespawnQueue().size(), 1u);
+    EXPECT_EQ(scene.getRespawnQueue().begin()->second.x, -1.f);
+    scene.update(sf::seconds(7.f));
+    ASSERT_EQ(scene.getItems().size(), 1u);
+    EXPECT_EQ(scene.getItems()[0]->getPosition().y, 48.f);
+}
+
+TEST_F(SceneItems, ScriptsAddAndRemoveItemsWithoutSideEffects)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}}}}}});
+    const auto placed = scene.getItems()[0];
+    const int reference = placed->getScriptReference();
+    auto loose = factory->createItem("statue");
+    loose->setPosition(7.f, 9.f);
+
+    scene.addItem(loose);
+    scene.addItem(nullptr);
+    ASSERT_EQ(scene.getItems().size(), 2u);
+    EXPECT_EQ(scene.getItems()[1], loose);
+    EXPECT_EQ(loose->getPosition(), sf::Vector2f(7.f, 9.f));
+    EXPECT_EQ(loose->getScriptReference(), 0);
+
+    scene.removeItem(placed);
+    scene.removeItem(factory->createItem("gem"));
+    EXPECT_EQ(scene.getItems(), (std::vector<std::shared_ptr<dz::Item>>{loose}));
+    EXPECT_TRUE(scene.getRespawnQueue().empty());
+    EXPECT_EQ(audio.sound->count("play sounds/pickup.wav"), 0);
+    // Its script object is given back to the interpreter.
+    EXPECT_EQ(placed->getScriptReference(), 0);
+    EXPECT_EQ(referenced(reference, "Item"), nullptr);
+}
+
+TEST_F(SceneItems, AnItemAddedByAScriptGetsAScriptObjectWhenItIsSelected)
+{
+    auto& scene = sceneWith(nlohmann::json::object(), "function look(scene, item) seen = item; return false end");
+    dz::ItemInstanceInfo placement;
+    placement.onSelect = "look";
+    const auto& statue = factory->getObjectInfoRef("statue");
+    auto loose = std::make_shared<dz::Item>(statue, placement);
+    loose->setPosition(32.f, 48.f);
+    scene.addItem(loose);
+
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    lua_getglobal(L, "Test");
+    lua_getfield(L, -1, "seen");
+    const auto* object = dz::lua::testObject(L, -1, "Item");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->get(), loose.get());
+    lua_settop(L, 0);
+}
+
+TEST_F(SceneItems, ReleasingScriptObjectsGivesBackEveryReference)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 4}, {"y", 3}}}}}}});
+    const int sceneReference = scene.getScriptReference();
+    const auto items = scene.getItems();
+    scene.releaseScriptObjects();
+    EXPECT_EQ(scene.getScriptReference(), 0);
+    EXPECT_EQ(referenced(sceneReference, "Scene"), nullptr);
+    for (const auto& item : items) {
+        EXPECT_EQ(item->getScriptReference(), 0);
+    }
+    // Without the interpreter the scene still runs; its callbacks go nowhere.
+    EXPECT_NO_THROW(scene.exit());
+    EXPECT_NO_THROW(scene.enter());
+}
+
+} // namespace
