@@ -20,6 +20,7 @@
 #include "scripting/ScriptObject.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/SpriteSheet.hpp"
+#include "support/SyntheticKeys.hpp"
 #include "support/WindowResources.hpp"
 #include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
@@ -148,11 +149,9 @@ private:
 };
 
 // A real game window with a screen on it, for windows that scripts run with
-// exec, and keys pressed on it through the X server while the script waits.
+// exec, and the keys the player presses on it.
 class KeyboardWindow {
 public:
-    static bool available() { return std::system("command -v xdotool > /dev/null 2>&1") == 0; }
-
     explicit KeyboardWindow(ResourceManager& resources)
     {
         window.create(sf::VideoMode(1280, 720), "Dabbo Zarvello script window test", sf::Style::Titlebar);
@@ -164,37 +163,33 @@ public:
     KeyboardWindow(const KeyboardWindow&) = delete;
     KeyboardWindow& operator=(const KeyboardWindow&) = delete;
 
-    // Presses `names` (xdotool key names) shortly after the call, while the
-    // script runs the window. A window still open after ten seconds gets
-    // Escape, so a lost key fails the test instead of hanging it.
-    void pressSoon(const std::string& names)
+    // Queues key presses (X key names) that the next window a script runs
+    // reads as soon as its exec starts. Should the window still be open ten
+    // seconds later, it gets Escape, so a lost key fails the test instead of
+    // hanging it.
+    void press(const std::string& names)
     {
         done();
+        queueKeys(window.getSystemHandle(), names);
         finished = false;
         const auto id = static_cast<unsigned long>(window.getSystemHandle());
-        keys = std::thread([id, names] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const auto command = fmt::format("xdotool key --window {} --delay 20 {}", id, names);
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        });
         guard = std::thread([id, this] {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!finished) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 if (std::chrono::steady_clock::now() > deadline) {
+                    ADD_FAILURE() << "the window was still open after ten seconds";
                     std::system(fmt::format("xdotool key --window {} Escape", id).c_str());
+                    return;
                 }
             }
         });
     }
 
-    // Waits for the key presses to be sent; call after the script returned.
+    // Call when the script has returned.
     void done()
     {
         finished = true;
-        if (keys.joinable()) {
-            keys.join();
-        }
         if (guard.joinable()) {
             guard.join();
         }
@@ -205,7 +200,6 @@ public:
 
 private:
     std::atomic<bool> finished{true};
-    std::thread keys;
     std::thread guard;
 };
 

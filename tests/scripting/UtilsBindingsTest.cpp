@@ -87,9 +87,6 @@ class UtilsDialogs : public UtilsBindings {
 protected:
     void SetUp() override
     {
-        if (!dz::test::KeyboardWindow::available()) {
-            GTEST_SKIP() << "xdotool is not installed";
-        }
         game = std::make_unique<dz::test::KeyboardWindow>(world.window.resources);
         world.pushScene(*game->screen);
         lua_setglobal(world.L, "scene");
@@ -107,7 +104,7 @@ TEST_F(UtilsDialogs, ShowYesNoIsTrueOnlyForYes)
     for (const auto& [keys, answer] : {Case{"Return", true}, Case{"Down Return", false}, Case{"Escape", false},
                                        Case{"Down Down space", true}}) {
         SCOPED_TRACE(keys);
-        game->pressSoon(keys);
+        game->press(keys);
         world.script(std::string("expect(Utils.showYesNo(scene, 'Leave the city?'), ") + (answer ? "true" : "false") +
                      ", 'answer')");
         game->done();
@@ -118,7 +115,7 @@ TEST_F(UtilsDialogs, ShowYesNoIsTrueOnlyForYes)
 TEST_F(UtilsDialogs, ShowModalWaitsUntilDismissed)
 {
     // Space dismisses the box; the Down after it is the game's again.
-    game->pressSoon("space Down");
+    game->press("space Down");
     world.script("Utils.showModal(scene, 'The bridge is closed.') done = true");
     game->done();
     world.script("expect(done, true, 'the script goes on after the box')");

@@ -83,9 +83,6 @@ TEST_F(WindowBindings, TheSecondOfTwoOptionsIsSelectionOne)
 
 TEST_F(WindowBindings, ExecRunsTheWindowUntilTheKeyboardDismissesIt)
 {
-    if (!dz::test::KeyboardWindow::available()) {
-        GTEST_SKIP() << "xdotool is not installed";
-    }
     dz::test::KeyboardWindow game(world.window.resources);
     world.pushScene(*game.screen);
     lua_setglobal(world.L, "scene");
@@ -94,12 +91,12 @@ TEST_F(WindowBindings, ExecRunsTheWindowUntilTheKeyboardDismissesIt)
         chooser:addOption("Stay")
         chooser:addOption("Go"))");
 
-    game.pressSoon("Down Return");
+    game.press("Down Return");
     world.script("chooser:exec()");
     game.done();
     world.script("expect(chooser:getSelection(), 1, 'the option confirmed on the keyboard')");
 
-    game.pressSoon("Escape");
+    game.press("Escape");
     world.script("chooser:exec()");
     game.done();
     world.script("expect(chooser:getSelection(), nil, 'no choice after Escape')");
