@@ -52,7 +52,8 @@ void pushPlayer(lua_State* L, const std::shared_ptr<Player>& player);
 // script call of its scene.
 void pushDescriptionText(lua_State* L, DescriptionText& text);
 // An "Item" object for an item the scene owns (a placed item): it does not
-// keep the item alive and reads as gone once the scene has dropped it.
+// keep the item alive, and reads as gone once the item is destroyed (it has
+// left the scene and nothing else, such as the inventory, holds it).
 void pushPlacedItem(lua_State* L, const std::shared_ptr<Item>& item);
 // A "Zone" object holding its own copy of the zone.
 void pushZone(lua_State* L, const Zone& zone);
@@ -68,7 +69,7 @@ void showModal(Screen& parent, const std::string& text);
 // dismissed; true only when "Yes" was chosen.
 bool showYesNo(Screen& parent, const std::string& text);
 
-// The scene's part of the script interface (SceneBindings.cpp).
+// What scenes bring to the script interface (SceneBindings.cpp).
 //
 // The methods of "Scene" objects.
 const luaL_Reg* sceneLuaMethods();
