@@ -4,6 +4,8 @@
 
 #include "audio/IAudio.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 // The two process-wide audio services, installed by the engine.
@@ -15,6 +17,10 @@ public:
     // The installed services, or a silent one while none is installed.
     static IAudio& music();
     static IAudio& sound();
+
+    // The scripts' tables Audio.Music and Audio.Sound.
+    static const luaL_Reg MusicLuaMethods[];
+    static const luaL_Reg SoundLuaMethods[];
 };
 
 } // namespace dz

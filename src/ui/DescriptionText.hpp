@@ -9,6 +9,8 @@
 
 #include "screens/Screen.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 // The yellow caption on a dark box under the HUD: zone descriptions, short
@@ -17,6 +19,9 @@ class DescriptionText : public Screen {
 public:
     DescriptionText(ResourceManager& resources, sf::RenderTarget& renderTarget);
     ~DescriptionText() override;
+
+    // The methods of the scripts' "DescriptionText" objects.
+    static const luaL_Reg LuaMethods[];
 
     // Shows `text` centred with the box fitted around it; an empty text hides
     // the widget and keeps the old caption.

@@ -6,6 +6,8 @@
 
 #include "ui/OptionsWindow.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 class Item;
@@ -21,6 +23,9 @@ public:
     };
 
     InventoryWindow(Screen& parent, const std::shared_ptr<Player>& player, bool debug);
+
+    // The methods only the scripts' "InventoryWindow" objects have.
+    static const luaL_Reg LuaMethods[];
 
     // With debug on the labels also show the item type ids.
     void setDebug(bool flag);

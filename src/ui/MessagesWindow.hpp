@@ -5,6 +5,8 @@
 
 #include "ui/ModalWindow.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 // A modal window that pages through queued messages with Space; the front of
@@ -12,6 +14,9 @@ namespace dz {
 class MessagesWindow : public ModalWindow {
 public:
     explicit MessagesWindow(Screen& parent);
+
+    // The methods only the scripts' "MessagesWindow" objects have.
+    static const luaL_Reg LuaMethods[];
 
     // Shown at once when the window's text is empty.
     void pushMessage(const std::string& message);

@@ -14,6 +14,8 @@ namespace sf {
 class RenderWindow;
 }
 
+struct luaL_Reg;
+
 namespace dz {
 
 // A box with a text at the bottom, centre or top of the game window. `exec`
@@ -30,6 +32,9 @@ public:
     // The parent's render target must be the game window for `exec`.
     explicit ModalWindow(Screen& parent);
     ~ModalWindow() override;
+
+    // The methods every kind of script window object has.
+    static const luaL_Reg LuaMethods[];
 
     // Runs the window's own event loop until it is dismissed or the game
     // window is closed. Throws std::logic_error when the parent does not

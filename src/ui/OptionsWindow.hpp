@@ -9,6 +9,8 @@
 
 #include "ui/ModalWindow.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 // A modal window with a list of options: Up and Down move the arrow (wrapping
@@ -16,6 +18,9 @@ namespace dz {
 class OptionsWindow : public ModalWindow {
 public:
     explicit OptionsWindow(Screen& parent);
+
+    // The methods only the scripts' option windows have.
+    static const luaL_Reg LuaMethods[];
 
     void addOption(const std::string& option);
     void setText(const std::string& value) override;

@@ -13,6 +13,8 @@
 #include "screens/IUpdateable.hpp"
 #include "world/ItemInfo.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 // One live item: a sprite that steps through the frames of its current state,
@@ -28,6 +30,9 @@ public:
 
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
+
+    // The methods of the scripts' "Item" objects.
+    static const luaL_Reg LuaMethods[];
 
     void initStateHitboxes();
 
@@ -66,6 +71,8 @@ public:
     int getScriptReference() const { return scriptReference; }
     void setScriptReference(int reference) { scriptReference = reference; }
 
+    // Whether the item's sprite sheet has a state of this name.
+    bool hasState(const std::string& name) const { return stateTable->count(name) != 0; }
     const std::string& getBaseState() const { return baseState; }
     const std::string& getCurrentState() const { return currentState->id; }
     unsigned getFrameIndex() const { return frameIndex; }

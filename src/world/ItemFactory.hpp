@@ -7,6 +7,8 @@
 #include "world/Item.hpp"
 #include "world/ItemInfo.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 class ResourceManager;
@@ -19,6 +21,9 @@ public:
 
     ItemFactory(const ItemFactory&) = delete;
     ItemFactory& operator=(const ItemFactory&) = delete;
+
+    // The scripts' global table ItemFactory.
+    static const luaL_Reg LuaMethods[];
 
     // Reads and caches the description on first use. A failed read caches
     // nothing, so a later request tries the file again.

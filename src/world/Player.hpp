@@ -9,6 +9,8 @@
 #include "engine/Clock.hpp"
 #include "world/Item.hpp"
 
+struct luaL_Reg;
+
 namespace dz {
 
 // The character the user controls: an item with an inventory, health, cash,
@@ -16,6 +18,9 @@ namespace dz {
 class Player : public Item {
 public:
     using Item::Item;
+
+    // The methods of the scripts' "Player" objects.
+    static const luaL_Reg LuaMethods[];
 
     // Facing directions, the values of dz::Direction.
     static constexpr int Up = 1;

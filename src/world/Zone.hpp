@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+struct luaL_Reg;
+
 namespace dz {
 
 // Where a zone leads. Only `scene` changes what happens; `enabled` and
@@ -28,6 +30,9 @@ struct Zone {
     std::string onSelect;
 
     bool operator==(const Zone&) const = default;
+
+    // The methods of the scripts' "Zone" objects.
+    static const luaL_Reg LuaMethods[];
 };
 
 // Reads a transition object: "enabled" and "scene" are required, "onSelect"

@@ -1,0 +1,67 @@
+// The scripts' table Log: lines on the logger "LuaScript", written as the
+// script gives them ("{}" in a message is not a placeholder).
+
+#include "app/Logging.hpp"
+#include "scripting/LuaApi.hpp"
+#include "scripting/ScriptArguments.hpp"
+
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+namespace dz {
+
+namespace {
+
+template <spdlog::level::level_enum level>
+int write(lua_State* L)
+{
+    static const log::Logger logger = log::initializeLogger("LuaScript");
+    const std::string message = lua::stringArgument(L, 1);
+    logger->log(level, spdlog::string_view_t(message.data(), message.size()));
+    return 0;
+}
+
+int Logger_trace(lua_State* L)
+{
+    return write<spdlog::level::trace>(L);
+}
+
+int Logger_debug(lua_State* L)
+{
+    return write<spdlog::level::debug>(L);
+}
+
+int Logger_info(lua_State* L)
+{
+    return write<spdlog::level::info>(L);
+}
+
+int Logger_warning(lua_State* L)
+{
+    return write<spdlog::level::warn>(L);
+}
+
+int Logger_error(lua_State* L)
+{
+    return write<spdlog::level::err>(L);
+}
+
+int Logger_critical(lua_State* L)
+{
+    return write<spdlog::level::critical>(L);
+}
+
+} // namespace
+
+const luaL_Reg Logger_LuaMethods[] = {
+    {"trace", lua::protect<&Logger_trace>},
+    {"debug", lua::protect<&Logger_debug>},
+    {"info", lua::protect<&Logger_info>},
+    {"warn", lua::protect<&Logger_warning>},
+    {"error", lua::protect<&Logger_error>},
+    {"critical", lua::protect<&Logger_critical>},
+    {nullptr, nullptr},
+};
+
+} // namespace dz

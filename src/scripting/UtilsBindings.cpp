@@ -1,0 +1,63 @@
+// The scripts' table Utils: the browser, and the message box and yes/no
+// question a script shows over its scene.
+
+#include "app/Platform.hpp"
+#include "scripting/LuaApi.hpp"
+#include "scripting/ScriptArguments.hpp"
+#include "ui/ModalWindow.hpp"
+#include "ui/OptionsWindow.hpp"
+
+#include <string>
+
+namespace dz {
+
+namespace {
+
+int Utils_openUrl(lua_State* L)
+{
+    openBrowser(lua::stringArgument(L, 1));
+    return 0;
+}
+
+int Utils_showModal(lua_State* L)
+{
+    auto& scene = sceneScreen(L, 1);
+    showModal(scene, lua::stringArgument(L, 2));
+    return 0;
+}
+
+int Utils_showYesNo(lua_State* L)
+{
+    auto& scene = sceneScreen(L, 1);
+    const bool yes = showYesNo(scene, lua::stringArgument(L, 2));
+    lua_pushboolean(L, yes ? 1 : 0);
+    return 1;
+}
+
+} // namespace
+
+const luaL_Reg Utils_LuaMethods[] = {
+    {"openUrl", lua::protect<&Utils_openUrl>},
+    {"showModal", lua::protect<&Utils_showModal>},
+    {"showYesNo", lua::protect<&Utils_showYesNo>},
+    {nullptr, nullptr},
+};
+
+void showModal(Screen& parent, const std::string& text)
+{
+    ModalWindow window(parent);
+    window.setText(text);
+    window.exec();
+}
+
+bool showYesNo(Screen& parent, const std::string& text)
+{
+    OptionsWindow window(parent);
+    window.setText(text);
+    window.addOption("Yes");
+    window.addOption("No");
+    window.exec();
+    return window.getSelection() == 0u;
+}
+
+} // namespace dz

@@ -1,0 +1,209 @@
+// The scripts' window objects: "ModalWindow", "MessagesWindow",
+// "OptionsWindow" and "InventoryWindow", made by the scene method createModal.
+
+#include "scripting/LuaApi.hpp"
+#include "scripting/ScriptArguments.hpp"
+#include "ui/InventoryWindow.hpp"
+#include "ui/MessagesWindow.hpp"
+#include "ui/ModalWindow.hpp"
+#include "ui/OptionsWindow.hpp"
+#include "world/Player.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace dz {
+
+namespace {
+
+// The window behind the object at `argument` if it is a `typeName` object.
+// A window object always shares its window, so the address cannot be gone.
+template <typename Window>
+Window* windowOf(lua_State* L, int argument, const char* typeName)
+{
+    const lua::ScriptObject* object = lua::testObject(L, argument, typeName);
+    return object == nullptr ? nullptr : static_cast<Window*>(object->get());
+}
+
+// Every window type answers the methods of the plain window.
+ModalWindow& anyWindow(lua_State* L, int argument)
+{
+    if (auto* window = windowOf<ModalWindow>(L, argument, lua::ModalWindowType)) {
+        return *window;
+    }
+    if (auto* window = windowOf<MessagesWindow>(L, argument, lua::MessagesWindowType)) {
+        return *window;
+    }
+    if (auto* window = windowOf<OptionsWindow>(L, argument, lua::OptionsWindowType)) {
+        return *window;
+    }
+    if (auto* window = windowOf<InventoryWindow>(L, argument, lua::InventoryWindowType)) {
+        return *window;
+    }
+    throw lua::ArgumentError::type(argument, lua::ModalWindowType);
+}
+
+// An inventory window is an options window too: its selection is the item
+// type chosen.
+OptionsWindow& optionsWindow(lua_State* L, int argument)
+{
+    if (auto* window = windowOf<OptionsWindow>(L, argument, lua::OptionsWindowType)) {
+        return *window;
+    }
+    if (auto* window = windowOf<InventoryWindow>(L, argument, lua::InventoryWindowType)) {
+        return *window;
+    }
+    throw lua::ArgumentError::type(argument, lua::OptionsWindowType);
+}
+
+MessagesWindow& messagesWindow(lua_State* L, int argument)
+{
+    if (auto* window = windowOf<MessagesWindow>(L, argument, lua::MessagesWindowType)) {
+        return *window;
+    }
+    throw lua::ArgumentError::type(argument, lua::MessagesWindowType);
+}
+
+InventoryWindow& inventoryWindow(lua_State* L, int argument)
+{
+    if (auto* window = windowOf<InventoryWindow>(L, argument, lua::InventoryWindowType)) {
+        return *window;
+    }
+    throw lua::ArgumentError::type(argument, lua::InventoryWindowType);
+}
+
+// Integers that are no alignment keep the box where it is; the ones too
+// large for the window's alignment type stay no alignment rather than wrap
+// around into one.
+ModalWindow::Alignment alignmentArgument(lua_State* L, int argument)
+{
+    constexpr auto Largest = static_cast<lua_Integer>(std::numeric_limits<std::uint32_t>::max());
+    lua_Integer value = lua::integerArgument(L, argument);
+    if (value < 0 || value > Largest) {
+        value = Largest;
+    }
+    return static_cast<ModalWindow::Alignment>(static_cast<std::uint32_t>(value));
+}
+
+int Modal_exec(lua_State* L)
+{
+    anyWindow(L, 1).exec();
+    return 0;
+}
+
+int Modal_setText(lua_State* L)
+{
+    auto& window = anyWindow(L, 1);
+    window.setText(lua::stringArgument(L, 2));
+    return 0;
+}
+
+int Modal_setHeight(lua_State* L)
+{
+    auto& window = anyWindow(L, 1);
+    window.setHeight(static_cast<float>(lua::numberArgument(L, 2)));
+    return 0;
+}
+
+int Modal_setWidth(lua_State* L)
+{
+    auto& window = anyWindow(L, 1);
+    window.setWidth(static_cast<float>(lua::numberArgument(L, 2)));
+    return 0;
+}
+
+int Modal_setAlignment(lua_State* L)
+{
+    auto& window = anyWindow(L, 1);
+    window.setAlignment(alignmentArgument(L, 2));
+    return 0;
+}
+
+int MessagesWindow_pushMessage(lua_State* L)
+{
+    auto& window = messagesWindow(L, 1);
+    window.pushMessage(lua::stringArgument(L, 2));
+    return 0;
+}
+
+int OptionsWindow_addOption(lua_State* L)
+{
+    auto& window = optionsWindow(L, 1);
+    window.addOption(lua::stringArgument(L, 2));
+    return 0;
+}
+
+int OptionsWindow_getSelection(lua_State* L)
+{
+    const auto selection = optionsWindow(L, 1).getSelection();
+    if (selection) {
+        lua_pushinteger(L, static_cast<lua_Integer>(*selection));
+    } else {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+int Inventory_setDebug(lua_State* L)
+{
+    auto& window = inventoryWindow(L, 1);
+    window.setDebug(lua::booleanArgument(L, 2));
+    return 0;
+}
+
+int Inventory_getDebug(lua_State* L)
+{
+    lua_pushboolean(L, inventoryWindow(L, 1).getDebug() ? 1 : 0);
+    return 1;
+}
+
+} // namespace
+
+const luaL_Reg ModalWindow::LuaMethods[] = {
+    {"exec", lua::protect<&Modal_exec>},
+    {"setText", lua::protect<&Modal_setText>},
+    {"setHeight", lua::protect<&Modal_setHeight>},
+    {"setWidth", lua::protect<&Modal_setWidth>},
+    {"setAlignment", lua::protect<&Modal_setAlignment>},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg MessagesWindow::LuaMethods[] = {
+    {"pushMessage", lua::protect<&MessagesWindow_pushMessage>},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg OptionsWindow::LuaMethods[] = {
+    {"addOption", lua::protect<&OptionsWindow_addOption>},
+    {"getSelection", lua::protect<&OptionsWindow_getSelection>},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg InventoryWindow::LuaMethods[] = {
+    {"setDebug", lua::protect<&Inventory_setDebug>},
+    {"getDebug", lua::protect<&Inventory_getDebug>},
+    {"getSelection", lua::protect<&OptionsWindow_getSelection>},
+    {nullptr, nullptr},
+};
+
+void pushModal(lua_State* L, Screen& parent, lua_Integer type, const std::shared_ptr<Player>& player)
+{
+    switch (static_cast<ModalType>(type)) {
+    case ModalType::Default:
+        lua::pushShared(L, lua::ModalWindowType, std::make_shared<ModalWindow>(parent));
+        return;
+    case ModalType::Messages:
+        lua::pushShared(L, lua::MessagesWindowType, std::make_shared<MessagesWindow>(parent));
+        return;
+    case ModalType::Options:
+        lua::pushShared(L, lua::OptionsWindowType, std::make_shared<OptionsWindow>(parent));
+        return;
+    case ModalType::Inventory:
+        lua::pushShared(L, lua::InventoryWindowType, std::make_shared<InventoryWindow>(parent, player, false));
+        return;
+    }
+    lua_pushnil(L);
+}
+
+} // namespace dz

@@ -1,0 +1,183 @@
+#include "scripting/LuaApi.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "resources/ResourceManager.hpp"
+#include "scripting/LuaApiTestSupport.hpp"
+#include "scripting/LuaBridge.hpp"
+#include "scripting/LuaRegistry.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+using dz::lua::RegistrySlot;
+
+class LuaApi : public ::testing::Test {
+protected:
+    dz::test::LuaApiWorld world;
+};
+
+TEST(LuaApiInit, AnnouncesItselfOnTheLuaLogger)
+{
+    dz::test::LogCapture lua("Lua");
+    dz::test::LuaApiWorld world;
+    EXPECT_EQ(lua.at("info"), std::vector<std::string>{"initializing Lua subsystem"});
+}
+
+TEST_F(LuaApi, OpensTheStandardLibrariesAndReplacesRequire)
+{
+    world.script(R"(
+        expect(string.format("%d-%s", 4, "x"), "4-x", "string library")
+        expect(math.floor(2.5), 2, "math library")
+        expect(type(table.insert), "function", "table library")
+        expect(type(os.time), "function", "os library")
+        expect(type(io), "table", "io library"))");
+    lua_getglobal(world.L, "require");
+    EXPECT_EQ(lua_tocfunction(world.L, -1), &dz::dz_lua_require);
+    lua_settop(world.L, 0);
+}
+
+TEST_F(LuaApi, RequireReadsFromTheRegisteredResourceFolder)
+{
+    world.window.folder.write("lua/helpers.lua", "function double(x) return 2 * x end");
+    world.script(R"(
+        require("helpers.lua")
+        expect(double(21), 42, "a function defined by a required file"))");
+}
+
+TEST_F(LuaApi, RegistryHoldsGameScreenItemFactoryAndResourcesInThatOrder)
+{
+    const int screen = dz::lua::registryReference(world.L, RegistrySlot::GameScreen);
+    const int factory = dz::lua::registryReference(world.L, RegistrySlot::ItemFactory);
+    const int resources = dz::lua::registryReference(world.L, RegistrySlot::ResourceManager);
+    EXPECT_LT(screen, factory);
+    EXPECT_LT(factory, resources);
+    for (const auto& [reference, address] : {std::pair{screen, static_cast<void*>(&world.gameScreen)},
+                                             std::pair{factory, static_cast<void*>(&world.factory)},
+                                             std::pair{resources, static_cast<void*>(&world.window.resources)}}) {
+        SCOPED_TRACE(reference);
+        ASSERT_EQ(lua_rawgeti(world.L, LUA_REGISTRYINDEX, reference), LUA_TLIGHTUSERDATA);
+        EXPECT_EQ(lua_touserdata(world.L, -1), address);
+        lua_settop(world.L, 0);
+    }
+    EXPECT_EQ(dz::ResourceManager::l_get(world.L), &world.window.resources);
+
+    // They were the interpreter's first references: any later one comes after them.
+    lua_pushboolean(world.L, 1);
+    const int later = luaL_ref(world.L, LUA_REGISTRYINDEX);
+    EXPECT_GT(later, resources);
+    luaL_unref(world.L, LUA_REGISTRYINDEX, later);
+}
+
+TEST_F(LuaApi, GlobalTablesHoldTheirFunctions)
+{
+    world.script(R"(
+        local expected = {
+            [Audio.Music] = {"cache", "play", "stop", "pause"},
+            [Audio.Sound] = {"cache", "play", "stop", "pause"},
+            [ItemFactory] = {"createItem"},
+            [Utils] = {"openUrl", "showModal", "showYesNo"},
+            [Log] = {"trace", "debug", "info", "warn", "error", "critical"},
+        }
+        for functions, names in pairs(expected) do
+            for _, name in ipairs(names) do
+                expect(type(functions[name]), "function", name)
+            end
+        end)");
+}
+
+TEST_F(LuaApi, EveryObjectTypeHasItsMetatableAndMethods)
+{
+    struct Case {
+        const char* type;
+        std::vector<std::string> methods;
+    };
+    const std::vector<std::string> window{"exec", "setText", "setHeight", "setWidth", "setAlignment"};
+    const auto with = [&window](std::vector<std::string> own) {
+        own.insert(own.end(), window.begin(), window.end());
+        return own;
+    };
+    const std::vector<Case> cases{
+        {"Scene", {}},
+        {"Player",
+         {"getBalance", "setBalance", "getHealth", "setHealth", "addItem", "hasItem", "hasItemByName", "removeItem",
+          "removeItemByName", "setPosition", "getPosition", "setBaseState"}},
+        {"DescriptionText", {"getText", "setText"}},
+        {"Item",
+         {"id", "name", "description", "obtainable", "setObtainable", "setBaseState", "interruptState",
+          "queueState"}},
+        {"Zone", {"getName"}},
+        {"ModalWindow", window},
+        {"MessagesWindow", with({"pushMessage"})},
+        {"OptionsWindow", with({"addOption", "getSelection"})},
+        {"InventoryWindow", with({"setDebug", "getDebug", "getSelection"})},
+    };
+    lua_State* L = world.L;
+    for (const auto& [type, methods] : cases) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(luaL_getmetatable(L, type), LUA_TTABLE);
+        ASSERT_EQ(lua_getfield(L, -1, "__index"), LUA_TTABLE);
+        EXPECT_TRUE(lua_rawequal(L, -1, -2));
+        lua_pop(L, 1);
+        EXPECT_EQ(lua_getfield(L, -1, "__gc"), LUA_TFUNCTION);
+        lua_pop(L, 1);
+        for (const auto& method : methods) {
+            EXPECT_EQ(lua_getfield(L, -1, method.c_str()), LUA_TFUNCTION) << method;
+            lua_pop(L, 1);
+        }
+        lua_settop(L, 0);
+    }
+    // Methods belong to their own kind of window only.
+    world.script(R"(
+        local plain = debug.getregistry()["ModalWindow"]
+        expect(plain.addOption, nil, "addOption of a plain window")
+        expect(plain.pushMessage, nil, "pushMessage of a plain window")
+        expect(debug.getregistry()["OptionsWindow"].setDebug, nil, "setDebug of an options window"))");
+}
+
+TEST_F(LuaApi, WindowKindsAndAlignmentsAreNumbers)
+{
+    world.script(R"(
+        expect(ModalAlignment.Center, 1, "ModalAlignment.Center")
+        expect(ModalType.Inventory, 3, "ModalType.Inventory")
+        local values = {
+            {ModalType.Default, 0}, {ModalType.Messages, 1}, {ModalType.Options, 2}, {ModalType.Inventory, 3},
+            {ModalAlignment.Top, 0}, {ModalAlignment.Center, 1}, {ModalAlignment.Bottom, 2},
+        }
+        for index, pair in ipairs(values) do
+            expect(pair[1], pair[2], "constant " .. index)
+            expect(math.type(pair[1]), "integer", "type of constant " .. index)
+        end)");
+}
+
+TEST_F(LuaApi, ScriptErrorsFromTheEngineEndTheCallbackAndAreLogged)
+{
+    // A scene script as content authors write it: its callback hands the
+    // player something that is not an item.
+    world.window.folder.write("lua/street.lua", R"(
+        function onEnter(scene)
+            player:addItem("a cup of tea")
+            Log.info("not reached")
+        end
+        function onExit(scene)
+            Log.info("still running")
+        end)");
+    dz::test::LogCapture lua("Lua");
+    dz::test::LogCapture script("LuaScript");
+    ASSERT_TRUE(dz::loadSceneScript(world.L, "street", world.window.resources.getFilename("lua/street.lua")));
+    EXPECT_FALSE(dz::CallLuaFunction(world.L, "onEnter", "street").has_value());
+    ASSERT_EQ(lua.at("error").size(), 1u);
+    EXPECT_NE(lua.at("error")[0].find("error running lua function 'onEnter': "), std::string::npos);
+    EXPECT_NE(lua.at("error")[0].find("bad argument #1 to 'addItem' (Item expected, got string)"), std::string::npos)
+        << lua.at("error")[0];
+    EXPECT_TRUE(world.player->getInventory().empty());
+
+    EXPECT_TRUE(dz::CallLuaFunction(world.L, "onExit", "street").has_value());
+    EXPECT_EQ(script.at("info"), std::vector<std::string>{"still running"});
+    EXPECT_EQ(lua_gettop(world.L), 0);
+}
+
+} // namespace
