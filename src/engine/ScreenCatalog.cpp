@@ -1,6 +1,7 @@
 #include "engine/ScreenCatalog.hpp"
 
 #include "screens/GameOverScreen.hpp"
+#include "screens/GameScreen.hpp"
 #include "screens/IntroScreen.hpp"
 #include "screens/LoadingScreen.hpp"
 #include "screens/Screen.hpp"
@@ -23,7 +24,7 @@ ScreenMaker maker()
 
 GameScreenBuilder gameScreenBuilder()
 {
-    return {};
+    return maker<GameScreen>();
 }
 
 ScreenCatalog gameScreens()
@@ -32,6 +33,7 @@ ScreenCatalog gameScreens()
     catalog.splash = maker<SplashScreen>();
     catalog.byId[screen_id::Intro] = maker<IntroScreen>();
     catalog.byId[screen_id::Loading] = maker<LoadingScreen>();
+    catalog.byId[screen_id::Game] = maker<GameScreen>();
     catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
     catalog.byId[screen_id::Settings] = maker<SettingsScreen>();
     return catalog;

@@ -69,6 +69,12 @@ void showModal(Screen& parent, const std::string& text);
 // dismissed; true only when "Yes" was chosen.
 bool showYesNo(Screen& parent, const std::string& text);
 
+class ModalWindow;
+
+// Runs a window a script opened until it is dismissed: through its scene's
+// runModal when the window is over a scene, otherwise with exec.
+void runWindow(ModalWindow& window);
+
 // What scenes bring to the script interface (SceneBindings.cpp).
 //
 // The methods of "Scene" objects.

@@ -47,7 +47,7 @@ void showModal(Screen& parent, const std::string& text)
 {
     ModalWindow window(parent);
     window.setText(text);
-    window.exec();
+    runWindow(window);
 }
 
 bool showYesNo(Screen& parent, const std::string& text)
@@ -56,7 +56,7 @@ bool showYesNo(Screen& parent, const std::string& text)
     window.setText(text);
     window.addOption("Yes");
     window.addOption("No");
-    window.exec();
+    runWindow(window);
     return window.getSelection() == 0u;
 }
 

@@ -51,6 +51,7 @@ public:
     void setAlignment(Alignment value);
 
     Alignment getAlignment() const { return alignment; }
+    Screen& getParent() const { return parent; }
     const sf::RectangleShape& getBox() const { return *box; }
     const sf::RectangleShape& getBorder() const { return *border; }
     const sf::Text& getText() const { return *text; }

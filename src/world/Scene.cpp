@@ -5,6 +5,7 @@
 #include "audio/DelayedSound.hpp"
 #include "engine/KeyState.hpp"
 #include "resources/ResourceManager.hpp"
+#include "scripting/LuaApi.hpp"
 #include "scripting/ScriptObject.hpp"
 #include "ui/DebugWindow.hpp"
 #include "ui/DescriptionText.hpp"
@@ -731,8 +732,15 @@ PollResult Scene::zoneAction()
     if (zone.onSelect.empty()) {
         logger->debug("zone '{}' has no onSelect function", zone.name);
     }
-    const auto answer =
-        firstAnswer(callScript(zone.onSelect, {sceneArgument(), {LUA_TLIGHTUSERDATA, static_cast<void*>(&zone)}}));
+    // The script gets a "Zone" object (with its own copy of the record), so
+    // it can ask the zone's name; the registry entry goes once the call ends.
+    std::optional<bool> answer;
+    if (luaState != nullptr) {
+        pushZone(luaState, zone);
+        const int zoneReference = lua::makeReference(luaState);
+        answer = firstAnswer(callScript(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneReference}}));
+        lua::releaseReference(luaState, zoneReference);
+    }
     if (!transition || answer == false) {
         return {};
     }

@@ -23,6 +23,7 @@
 #include <vector>
 
 struct lua_State;
+struct luaL_Reg;
 
 namespace dz {
 
@@ -92,6 +93,9 @@ void from_json(const nlohmann::json& json, BackgroundMusic& music);
 // on itself that a subclass may replace is virtual and called as such.
 class Scene : public Screen {
 public:
+    // The methods of the scripts' "Scene" objects (SceneBindings.cpp).
+    static const luaL_Reg LuaMethods[];
+
     Scene(const std::string& name, const SceneSetup& setup);
     // Leaves the interpreter alone: the game closes it before its scenes go.
     ~Scene() override;

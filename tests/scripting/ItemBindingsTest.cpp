@@ -112,7 +112,7 @@ TEST_F(ItemBindings, AScriptItemIsFreedWithItsLastReference)
 
 TEST_F(ItemBindings, APlacedItemReadsAsGoneOnceTheSceneDropsIt)
 {
-    auto placed = world.factory.createItem("apple");
+    auto placed = world.factory->createItem("apple");
     dz::pushPlacedItem(world.L, placed);
     lua_setglobal(world.L, "placed");
     world.script("expect(placed:name(), 'Apple', 'a placed item')");

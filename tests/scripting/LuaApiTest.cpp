@@ -56,7 +56,7 @@ TEST_F(LuaApi, RegistryHoldsGameScreenItemFactoryAndResourcesInThatOrder)
     EXPECT_LT(screen, factory);
     EXPECT_LT(factory, resources);
     for (const auto& [reference, address] : {std::pair{screen, static_cast<void*>(&world.gameScreen)},
-                                             std::pair{factory, static_cast<void*>(&world.factory)},
+                                             std::pair{factory, static_cast<void*>(world.factory.get())},
                                              std::pair{resources, static_cast<void*>(&world.window.resources)}}) {
         SCOPED_TRACE(reference);
         ASSERT_EQ(lua_rawgeti(world.L, LUA_REGISTRYINDEX, reference), LUA_TLIGHTUSERDATA);

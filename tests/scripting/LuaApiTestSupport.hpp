@@ -22,7 +22,10 @@
 #include "support/SpriteSheet.hpp"
 #include "support/SyntheticKeys.hpp"
 #include "support/WindowResources.hpp"
+#include "ui/GameWorld.hpp"
+#include "ui/Hud.hpp"
 #include "world/ItemFactory.hpp"
+#include "world/Scene.hpp"
 #include "world/Player.hpp"
 
 namespace dz::test {
@@ -40,10 +43,11 @@ public:
     {
         writeItems();
         makePlayer();
-        initLua(L, gameScreen, factory, window.resources);
+        initLua(L, gameScreen, *factory, window.resources);
         pushPlayer(L, player);
         lua_setglobal(L, "player");
-        pushScene(window.parent);
+        scene = makeScene(window.canvas);
+        pushScene(*scene);
         lua_setglobal(L, "scene");
         const auto defined = run(R"(
             function expect(actual, expected, what)
@@ -52,6 +56,10 @@ public:
                 end
             end)");
         EXPECT_FALSE(defined.has_value()) << defined.value_or("");
+        // Building and entering the scene cached and played its sounds; the
+        // tests look at what the scripts ask for.
+        audio.music->calls.clear();
+        audio.sound->calls.clear();
     }
 
     // Runs a chunk; the error message when it fails, nothing when it runs.
@@ -85,9 +93,19 @@ public:
         return failure.value_or("");
     }
 
-    // Pushes a "Scene" object for `screen`: windows a script opens over the
-    // scene are drawn over that screen.
-    void pushScene(Screen& screen) { lua::pushAddress(L, lua::SceneType, &screen); }
+    // A scene "Testland" drawing on `target`, entered, so the player is its
+    // current player. Windows a script opens over it are drawn on `target`.
+    std::shared_ptr<Scene> makeScene(sf::RenderTarget& target)
+    {
+        const SceneSetup setup{window.resources, target, player, L, factory, gameWorld, hud};
+        auto made = std::make_shared<Scene>("Testland", setup);
+        made->enter();
+        scenes.push_back(made);
+        return made;
+    }
+
+    // Pushes a "Scene" object for `scene`.
+    void pushScene(Scene& scene) { lua::pushAddress(L, lua::SceneType, &scene); }
 
     // The engine object behind the global `name`, shared.
     template <typename T>
@@ -104,13 +122,23 @@ public:
 
     WindowResources window;
     RecordedAudio audio;
-    ItemFactory factory{window.resources};
+    std::shared_ptr<ItemFactory> factory = std::make_shared<ItemFactory>(window.resources);
+    std::shared_ptr<GameWorld> gameWorld = std::make_shared<GameWorld>(0);
+    std::shared_ptr<Hud> hud;
+    std::shared_ptr<Scene> scene;
+    std::vector<std::shared_ptr<Scene>> scenes;
     sf::Texture playerTexture;
     ItemInfo playerInfo;
     std::shared_ptr<Player> player;
     int gameScreen = 0; // stands in for the game screen; only its address is used
     std::unique_ptr<lua_State, decltype(&lua_close)> state{luaL_newstate(), &lua_close};
     lua_State* L = state.get();
+
+    ~LuaApiWorld()
+    {
+        // As in the game: the interpreter goes first, then the scenes.
+        state.reset();
+    }
 
 private:
     void writeItems()
@@ -124,6 +152,7 @@ private:
         savePicture("items/apple.png", 8, 24);
         window.folder.write("items/key.json", R"({"name": "Key", "description": "Opens a door"})");
         savePicture("items/key.png", 8, 8);
+        window.folder.write("maps/Testland.json", R"({"player": {"scale": {"x": 1, "y": 1}, "state": "down"}})");
     }
 
     void savePicture(const std::string& name, unsigned width, unsigned height)
@@ -145,6 +174,7 @@ private:
         playerInfo.id = "@player";
         playerInfo.texturePointer = &playerTexture;
         player = std::make_shared<Player>(playerInfo, ItemInstanceInfo{});
+        hud = std::make_shared<Hud>(window.resources, window.canvas, gameWorld, true);
     }
 };
 

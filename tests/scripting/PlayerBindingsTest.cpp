@@ -94,7 +94,7 @@ TEST_F(PlayerBindings, ItemsTheScriptDropsLiveOnInTheInventory)
 
 TEST_F(PlayerBindings, APlacedItemIsSharedWhileTheSceneHasIt)
 {
-    auto placed = world.factory.createItem("apple");
+    auto placed = world.factory->createItem("apple");
     dz::pushPlacedItem(world.L, placed);
     lua_setglobal(world.L, "placed");
     world.script("player:addItem(placed)");

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         game = std::make_unique<dz::test::KeyboardWindow>(world.window.resources);
-        world.pushScene(*game->screen);
+        world.pushScene(*world.makeScene(game->window));
         lua_setglobal(world.L, "scene");
     }
 

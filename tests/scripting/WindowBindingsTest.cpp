@@ -14,27 +14,8 @@
 
 namespace {
 
-// The player whose inventory the scene's windows show.
-std::weak_ptr<dz::Player> scenePlayer;
-
-// What the scene method createModal does: a window of the kind asked for,
-// drawn over the scene.
-int Scene_createModal(lua_State* L)
-{
-    auto& scene = dz::sceneScreen(L, 1);
-    dz::pushModal(L, scene, dz::lua::integerArgument(L, 2), scenePlayer.lock());
-    return 1;
-}
-
 class WindowBindings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static const luaL_Reg methods[] = {{"createModal", dz::lua::protect<&Scene_createModal>}, {nullptr, nullptr}};
-        dz::lua::registerObjectType(world.L, dz::lua::SceneType, methods);
-        scenePlayer = world.player;
-    }
-
     template <typename Window>
     std::shared_ptr<Window> window(const std::string& name, const char* type)
     {
@@ -84,7 +65,7 @@ TEST_F(WindowBindings, TheSecondOfTwoOptionsIsSelectionOne)
 TEST_F(WindowBindings, ExecRunsTheWindowUntilTheKeyboardDismissesIt)
 {
     dz::test::KeyboardWindow game(world.window.resources);
-    world.pushScene(*game.screen);
+    world.pushScene(*world.makeScene(game.window));
     lua_setglobal(world.L, "scene");
     world.script(R"(
         chooser = scene:createModal(ModalType.Options)
@@ -191,9 +172,9 @@ TEST_F(WindowBindings, AMessagesWindowShowsTheFirstOfItsMessages)
 
 TEST_F(WindowBindings, TheInventoryWindowListsThePlayersItems)
 {
-    world.player->addItem(world.factory.createItem("apple"));
-    world.player->addItem(world.factory.createItem("key"));
-    world.player->addItem(world.factory.createItem("apple"));
+    world.player->addItem(world.factory->createItem("apple"));
+    world.player->addItem(world.factory->createItem("key"));
+    world.player->addItem(world.factory->createItem("apple"));
     world.script(R"(
         bag = scene:createModal(ModalType.Inventory)
         expect(bag:getDebug(), false, "debug starts off"))");

@@ -326,11 +326,12 @@ function sign(scene, zone) table.insert(calls, "sign"); return true end
     }
     EXPECT_EQ(calls(), "door,door,door,door,door");
 
-    // The script sees the scene and the zone record the scene keeps.
+    // The script sees the scene and a "Zone" object for the zone it stands in.
     lua_getglobal(L, "Test");
     lua_getfield(L, -1, "lastZone");
-    EXPECT_EQ(lua_type(L, -1), LUA_TLIGHTUSERDATA);
-    EXPECT_EQ(lua_touserdata(L, -1), boost::any_cast<dz::Zone>(&scene.getCurrentTile().info));
+    const auto* zoneObject = dz::lua::testObject(L, -1, "Zone");
+    ASSERT_NE(zoneObject, nullptr);
+    EXPECT_EQ(*static_cast<const dz::Zone*>(zoneObject->get()), *boost::any_cast<dz::Zone>(&scene.getCurrentTile().info));
     lua_getfield(L, -2, "lastScene");
     const auto* sceneObject = dz::lua::testObject(L, -1, "Scene");
     ASSERT_NE(sceneObject, nullptr);

@@ -149,6 +149,7 @@ protected:
 
         lua::registerObjectType(L, "Scene", nullptr);
         lua::registerObjectType(L, "Item", nullptr);
+        lua::registerObjectType(L, "Zone", nullptr);
     }
 
     void TearDown() override

@@ -1,0 +1,170 @@
+#include "screens/GameScreen.hpp"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <lua.hpp>
+
+#include "app/Logging.hpp"
+#include "resources/ResourceManager.hpp"
+#include "scripting/LuaApi.hpp"
+#include "scripting/LuaRegistry.hpp"
+#include "traffic/Zarvello.hpp"
+#include "ui/GameWorld.hpp"
+#include "ui/Hud.hpp"
+#include "world/ItemFactory.hpp"
+#include "world/Player.hpp"
+#include "world/Scene.hpp"
+
+namespace dz {
+
+namespace {
+
+constexpr const char* PlayerFile = "dabbo.json";
+constexpr const char* PlayerTexture = "textures/dabbo.png";
+
+// Runs `build` and names the scene in any error it raises, so a broken map
+// or item file is reported with the scene it belongs to.
+template <typename Build>
+auto buildScene(const std::string& name, Build&& build)
+{
+    try {
+        return build();
+    } catch (const std::exception& error) {
+        throw std::runtime_error(fmt::format("scene '{}' (maps/{}.json): {}", name, name, error.what()));
+    }
+}
+
+} // namespace
+
+void GameScreen::LuaCloser::operator()(lua_State* L) const
+{
+    lua_gc(L, LUA_GCCOLLECT);
+    lua_close(L);
+}
+
+const std::vector<std::string>& GameScreen::sceneNames()
+{
+    static const std::vector<std::string> names{
+        Zarvello::SCENE_NAME,
+        "EuclidHouse",
+        "Hospital",
+        "CourthouseInterior",
+        "PoliceStationInterior",
+        "FireStationInterior",
+        "ChineseRestaurantInterior",
+        "DeathCampInterior",
+        "ArizonaDesert",
+        "ZarvelloAirport",
+        "Africa",
+    };
+    return names;
+}
+
+GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
+    : Screen(resourceManager, target)
+    , lua(luaL_newstate())
+    , itemFactory(std::make_shared<ItemFactory>(resourceManager))
+    , gameWorld(std::make_shared<GameWorld>())
+{
+    if (!lua) {
+        throw std::runtime_error("could not create the script interpreter");
+    }
+    initLua(lua.get(), *this, *itemFactory, resourceManager);
+
+    const auto playerFile = resourceManager.getJson(PlayerFile);
+    if (!playerFile) {
+        throw std::runtime_error("could not load player file");
+    }
+    playerDescription = playerFile->get<ItemInfo>();
+    playerDescription.id = "@player";
+    sf::Texture* texture = resourceManager.cacheTexture(PlayerTexture);
+    if (texture == nullptr) {
+        throw std::runtime_error(fmt::format("could not load player texture '{}'", PlayerTexture));
+    }
+    texture->setSmooth(true);
+    playerDescription.texturePointer = texture;
+    player = std::make_shared<Player>(playerDescription, ItemInstanceInfo{});
+
+    hud = std::make_shared<Hud>(resourceManager, target, gameWorld, true);
+    createScenes();
+    currentScene = scenes.at(Zarvello::SCENE_NAME);
+    for (const auto& [name, scene] : scenes) {
+        buildScene(name, [&scene = scene] {
+            scene->init();
+            return 0;
+        });
+    }
+    currentScene->enter();
+}
+
+GameScreen::~GameScreen()
+{
+    try {
+        if (currentScene) {
+            currentScene->exit();
+        }
+    } catch (const std::exception& error) {
+        log::initializeLogger("Scene")->error("leaving the game: {}", error.what());
+    }
+    // Scripts may hold windows over the scenes and items of the factory, so
+    // the interpreter goes before them.
+    lua.reset();
+}
+
+void GameScreen::createScenes()
+{
+    const SceneSetup setup{resourceManager, target, player, lua.get(), itemFactory, gameWorld, hud};
+    scenes[Zarvello::SCENE_NAME]
+        = buildScene(Zarvello::SCENE_NAME, [&setup] { return std::make_shared<Zarvello>(setup); });
+    for (const auto& name : sceneNames()) {
+        if (name != Zarvello::SCENE_NAME) {
+            scenes[name] = buildScene(name, [&setup, &name] { return std::make_shared<Scene>(name, setup); });
+        }
+    }
+}
+
+void GameScreen::changeScene(const std::string& name)
+{
+    currentScene->exit();
+    const auto found = scenes.find(name);
+    if (found == scenes.end()) {
+        // A transition to a scene the game does not have: say so and stay.
+        log::initializeLogger("Scene")->error("there is no scene '{}' to change to", name);
+        currentScene->enter();
+        return;
+    }
+    currentScene = found->second;
+    currentScene->enter();
+}
+
+PollResult GameScreen::poll(const sf::Event& event)
+{
+    PollResult result = currentScene->poll(event);
+    if (result.action == ScreenAction::ChangeScene) {
+        changeScene(boost::any_cast<std::string>(result.data));
+    }
+    return result;
+}
+
+UpdateResult GameScreen::update()
+{
+    gameWorld->update(clock.getElapsedTime());
+    return currentScene->update(clock.getElapsedTime());
+}
+
+void GameScreen::draw()
+{
+    currentScene->draw();
+}
+
+GameScreen* GameScreen::l_get(lua_State* L)
+{
+    auto* screen = static_cast<GameScreen*>(lua::registryPointer(L, lua::RegistrySlot::GameScreen));
+    if (screen == nullptr || screen->getLuaState() != L) {
+        return nullptr;
+    }
+    return screen;
+}
+
+} // namespace dz

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Clock.hpp"
+#include "screens/Screen.hpp"
+#include "world/ItemInfo.hpp"
+
+struct lua_State;
+
+namespace dz {
+
+class GameWorld;
+class Hud;
+class ItemFactory;
+class Player;
+class Scene;
+
+// Screen 40: the game itself. Owns the script interpreter, the player, the
+// item factory, the game clock, the HUD and all eleven scenes, of which one
+// is current; forwards events, updates and drawing to it and changes scenes
+// when it asks. Everything is built in the constructor (on the loading
+// screen's worker thread in normal play).
+class GameScreen : public Screen {
+public:
+    GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
+    ~GameScreen() override;
+
+    void draw() override;
+    PollResult poll(const sf::Event& event) override;
+    UpdateResult update() override;
+
+    // The game screen registered with the interpreter `L`, or null.
+    static GameScreen* l_get(lua_State* L);
+
+    // The scene names in the order they are created; the city comes first.
+    static const std::vector<std::string>& sceneNames();
+
+    const std::shared_ptr<Scene>& getCurrentScene() const { return currentScene; }
+    const std::map<std::string, std::shared_ptr<Scene>>& getScenes() const { return scenes; }
+    const std::shared_ptr<Player>& getPlayer() const { return player; }
+    const std::shared_ptr<GameWorld>& getGameWorld() const { return gameWorld; }
+    const std::shared_ptr<Hud>& getHud() const { return hud; }
+    lua_State* getLuaState() const { return lua.get(); }
+
+private:
+    struct LuaCloser {
+        void operator()(lua_State* L) const;
+    };
+
+    void createScenes();
+    void changeScene(const std::string& name);
+
+    std::shared_ptr<Scene> currentScene;
+    std::map<std::string, std::shared_ptr<Scene>> scenes;
+    // Before the player, which points to it.
+    ItemInfo playerDescription;
+    std::shared_ptr<Player> player;
+    std::unique_ptr<lua_State, LuaCloser> lua;
+    std::shared_ptr<ItemFactory> itemFactory;
+    Clock clock;
+    std::shared_ptr<GameWorld> gameWorld;
+    std::shared_ptr<Hud> hud;
+};
+
+} // namespace dz

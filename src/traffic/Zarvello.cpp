@@ -1,0 +1,241 @@
+#include "traffic/Zarvello.hpp"
+
+#include <cmath>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "app/SettingsKeys.hpp"
+#include "audio/AudioLocator.hpp"
+#include "resources/ResourceManager.hpp"
+#include "traffic/PathFactory.hpp"
+#include "traffic/RoadNetwork.hpp"
+#include "traffic/Vehicle.hpp"
+#include "traffic/VehicleFactory.hpp"
+#include "ui/DescriptionText.hpp"
+#include "ui/MessagesWindow.hpp"
+#include "ui/ModalWindow.hpp"
+#include "world/Background.hpp"
+#include "world/Player.hpp"
+
+namespace dz {
+
+namespace {
+
+constexpr const char* CarWarning = "Be careful! Cars can cause damage and can kill you!\n"
+                                   "Look both ways before crossing the street\n\n"
+                                   "If your health is too low then visit a hospital\n(but it ain't free)";
+
+// The playground's murmur: full volume near it, fading out between 400 and
+// 900 pixels away, paused beyond.
+constexpr float NearDistance = 400.f;
+constexpr float FarDistance = 900.f;
+
+} // namespace
+
+Zarvello::Zarvello(const SceneSetup& setup)
+    : Scene(SCENE_NAME, setup), terminal(setup.resourceManager, setup.window)
+{
+    initTraffic();
+    if (auto buffer = setup.resourceManager.load<sf::SoundBuffer>("sounds/playground.wav")) {
+        playgroundBuffer = std::move(*buffer);
+    }
+    playgroundSound.setBuffer(playgroundBuffer);
+    const auto& background = *getBackground();
+    const sf::Vector2f tileSize = background.getTileSize();
+    const sf::Vector2f scale = background.getScale();
+    playgroundPosition = {140.5f * tileSize.x * scale.x, 84.5f * tileSize.y * scale.y};
+    terminal.setVisible(false);
+}
+
+Zarvello::~Zarvello()
+{
+    // The sound plays from the buffer member, which goes first otherwise.
+    playgroundSound.stop();
+    playgroundSound.resetBuffer();
+}
+
+void Zarvello::initTraffic()
+{
+    vehicleFactory = std::make_unique<VehicleFactory>(resourceManager, getBackground());
+    const sf::FloatRect tiles = getBackground()->getWorldTileRect();
+    auto paths = std::make_shared<PathFactory>(sf::Vector2i(static_cast<int>(tiles.width), static_cast<int>(tiles.height)));
+    readRoadNetwork(getBackground()->getMapJson(), *paths);
+    vehicleFactory->pathFactory = std::move(paths);
+}
+
+UpdateResult Zarvello::update(sf::Time time)
+{
+    timestepTraffic(time);
+    return Scene::update(time);
+}
+
+void Zarvello::timestepTraffic(sf::Time time)
+{
+    if (!trafficEnabled) {
+        return;
+    }
+    const auto& player = getPlayer();
+    for (std::size_t index = 0; index < vehicles.size();) {
+        const auto vehicle = vehicles[index];
+        if (vehicle->update()) {
+            vehicles.erase(vehicles.begin() + static_cast<long>(index));
+            continue;
+        }
+        if (collisionsEnabled && player && vehicle->isBlocked(player->getGlobalBounds())) {
+            if (vehicle->getVehicleState() == Vehicle::VehicleState::Moving) {
+                collide(*vehicle);
+            }
+            vehicle->setVehicleState(Vehicle::VehicleState::Blocked);
+        } else if (vehicle->getVehicleState() == Vehicle::VehicleState::Blocked) {
+            vehicle->setVehicleState(Vehicle::VehicleState::Moving);
+        }
+        ++index;
+    }
+
+    const auto seconds = static_cast<long long>(time.asSeconds());
+    if (vehicles.size() >= MaxVehicles || seconds == 0 || seconds % 5 != 0) {
+        return;
+    }
+    // No kinds or no entry points in the map: nothing to spawn.
+    if (auto vehicle = vehicleFactory->createVehicle()) {
+        vehicles.push_back(std::move(vehicle));
+    }
+}
+
+void Zarvello::collide(Vehicle& vehicle)
+{
+    getPlayer()->reduceHealth(vehicle.getDamage());
+    AudioLocator::sound().play(vehicle.getHornSound());
+    if (!showCarWarning) {
+        getDescriptionText().setText("Ouch!!!!");
+        return;
+    }
+    showCarWarning = false;
+    try {
+        ModalWindow warning(*this);
+        warning.setText(CarWarning);
+        showWindow(warning);
+    } catch (const std::exception& error) {
+        getLogger()->error("could not show the car warning: {}", error.what());
+    }
+}
+
+void Zarvello::showWindow(ModalWindow& window)
+{
+    runModal(window);
+}
+
+void Zarvello::addVehicle(std::shared_ptr<Vehicle> vehicle)
+{
+    if (vehicle) {
+        vehicles.push_back(std::move(vehicle));
+    }
+}
+
+PollResult Zarvello::poll(const sf::Event& event)
+{
+    PollResult result = Scene::poll(event);
+    if (result.handled || event.type != sf::Event::KeyPressed) {
+        return result;
+    }
+    switch (event.key.code) {
+    case sf::Keyboard::V:
+        collisionsEnabled = !collisionsEnabled;
+        getDescriptionText().setText(
+            fmt::format("vehicle collision detection has been turned {}", collisionsEnabled ? "ON" : "OFF"));
+        break;
+    case sf::Keyboard::Num7:
+        trafficEnabled = !trafficEnabled;
+        break;
+    case sf::Keyboard::Slash:
+        terminal.setVisible(!terminal.isVisible());
+        break;
+    case sf::Keyboard::End:
+    case sf::Keyboard::F1:
+        showTutorial();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+const std::vector<std::string>& Zarvello::tutorialMessages()
+{
+    static const std::vector<std::string> messages{
+        "\nWelcome to the Dabbo Zarvello Video Game Tutorial!!\n\nOr press SPACE to continue\nPress ESC to skip tutorial. ",
+        "Use the arrow keys to walk around",
+        "You can enter new areas and explore by\npressing the SPACE bar",
+        "If you find something interesting you can\npick it up by pressing A",
+        "You can display your inventory by pressing I",
+        "Press ESCAPE if you want to quit. Nobody will\nthink less of you. Probably.",
+        "That's all! Now go out there and try not to\nget run over. The cars won't stop for you.",
+    };
+    return messages;
+}
+
+void Zarvello::showTutorial()
+{
+    try {
+        MessagesWindow tutorial(*this);
+        for (const auto& message : tutorialMessages()) {
+            tutorial.pushMessage(message);
+        }
+        showWindow(tutorial);
+    } catch (const std::exception& error) {
+        getLogger()->error("could not show the tutorial: {}", error.what());
+    }
+}
+
+void Zarvello::toggleHighlight()
+{
+    Scene::toggleHighlight();
+    vehicleFactory->highlighted = !vehicleFactory->highlighted;
+    for (const auto& vehicle : vehicles) {
+        vehicle->setHighlighted(vehicle->getHighlight().getSize().x == 0.f);
+    }
+}
+
+void Zarvello::beforeDraw()
+{
+    for (const auto& vehicle : vehicles) {
+        target.draw(*vehicle);
+    }
+}
+
+void Zarvello::afterDraw()
+{
+    terminal.draw();
+}
+
+void Zarvello::customUpdateCurrentTile(const TileInfo&)
+{
+    const auto& player = getPlayer();
+    if (!player) {
+        return;
+    }
+    const sf::Vector2f offset = playgroundPosition - player->getGlobalCenter();
+    const float distance = std::hypot(offset.x, offset.y);
+    const bool playing = playgroundSound.getStatus() == sf::SoundSource::Playing;
+    // The murmur is a sound effect: the player's effect volume scales it.
+    const float effects = resourceManager.settings
+        ? static_cast<float>(resourceManager.settings->value(keys::SfxVolume, 100u)) / 100.f
+        : 1.f;
+    if (distance < NearDistance) {
+        if (!playing) {
+            playgroundSound.setVolume(100.f * effects);
+            playgroundSound.play();
+        }
+    } else if (distance < FarDistance) {
+        playgroundSound.setVolume((1.f - (distance - NearDistance) / (FarDistance - NearDistance)) * 100.f * effects);
+        if (!playing) {
+            playgroundSound.play();
+        }
+    } else {
+        playgroundSound.setVolume(0.f);
+        playgroundSound.pause();
+    }
+}
+
+} // namespace dz

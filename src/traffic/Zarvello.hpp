@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include "ui/HackerTerminal.hpp"
+#include "world/Scene.hpp"
+
+namespace dz {
+
+class Vehicle;
+class VehicleFactory;
+
+// The city scene: a scene with road traffic. It spawns cars on random routes,
+// steps them every frame, drops the ones that have left the map, stops a car
+// that runs into the player (who loses health), plays the playground's
+// murmur louder the closer the player is, and has keys for the tutorial, the
+// terminal overlay and switching traffic and collisions.
+class Zarvello : public Scene {
+public:
+    static constexpr const char* SCENE_NAME = "Zarvello";
+    static constexpr std::size_t MaxVehicles = 25;
+
+    explicit Zarvello(const SceneSetup& setup);
+    ~Zarvello() override;
+
+    PollResult poll(const sf::Event& event) override;
+    UpdateResult update(sf::Time time) override;
+    using Scene::update;
+    void toggleHighlight() override;
+
+    // Builds the vehicle factory and reads the road network from the map.
+    void initTraffic();
+    // One traffic step at game time `time`.
+    void timestepTraffic(sf::Time time);
+    // The tutorial's pages.
+    static const std::vector<std::string>& tutorialMessages();
+
+    const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return vehicles; }
+    VehicleFactory& getVehicleFactory() const { return *vehicleFactory; }
+    bool isTrafficEnabled() const { return trafficEnabled; }
+    bool areCollisionsEnabled() const { return collisionsEnabled; }
+    const HackerTerminal& getTerminal() const { return terminal; }
+    const sf::Sound& getPlaygroundSound() const { return playgroundSound; }
+    sf::Vector2f getPlaygroundPosition() const { return playgroundPosition; }
+    // Puts a car on the road directly (tests and scripted scenes).
+    void addVehicle(std::shared_ptr<Vehicle> vehicle);
+
+protected:
+    void beforeDraw() override;
+    void afterDraw() override;
+    void customUpdateCurrentTile(const TileInfo& info) override;
+
+private:
+    void collide(Vehicle& vehicle);
+    void showTutorial();
+    void showWindow(ModalWindow& window);
+
+    std::unique_ptr<VehicleFactory> vehicleFactory;
+    std::vector<std::shared_ptr<Vehicle>> vehicles;
+    bool trafficEnabled = true;
+    bool collisionsEnabled = true;
+    sf::SoundBuffer playgroundBuffer;
+    sf::Sound playgroundSound;
+    sf::Vector2f playgroundPosition;
+    HackerTerminal terminal;
+    bool showCarWarning = true;
+};
+
+} // namespace dz
