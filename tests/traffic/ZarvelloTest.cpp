@@ -1,0 +1,228 @@
+#include "traffic/Zarvello.hpp"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include "support/SpriteSheet.hpp"
+#include "traffic/Vehicle.hpp"
+#include "traffic/VehicleFactory.hpp"
+#include "ui/DescriptionText.hpp"
+#include "world/SceneTestKit.hpp"
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+using dz::test::keyPressed;
+
+// The city scene with its windows answered by the test and its tile hook open.
+class TestCity : public dz::Zarvello {
+public:
+    using Zarvello::Zarvello;
+    using Zarvello::customUpdateCurrentTile;
+
+    void runModal(dz::ModalWindow& window) override
+    {
+        shown.push_back(window.getText().getString().toAnsiString());
+        while (!window.poll(keyPressed(Key::Space)).handled || !closedBy(window)) {
+        }
+    }
+
+    std::vector<std::string> shown;
+
+private:
+    // Space pages through a messages window and closes the others.
+    static bool closedBy(dz::ModalWindow& window) { return window.poll(keyPressed(Key::Escape)).handled; }
+};
+
+class City : public dz::test::SceneKit {
+protected:
+    void SetUp() override
+    {
+        SceneKit::SetUp();
+        writePicture("maps/Zarvello.png", 640, 480, sf::Color(90, 90, 90));
+        ASSERT_TRUE(dz::test::makeSheet(16, 64, {{0, 0, 16, 64}}).saveToFile((folder / "items/car.png").string()));
+        writeSound("sounds/playground.wav");
+        writeSound("sounds/carhorn1.wav");
+        writeMap(cityMap(), "Zarvello");
+    }
+
+    void writeSound(const std::string& name) const
+    {
+        std::vector<sf::Int16> samples(22050, 1000);
+        sf::SoundBuffer buffer;
+        ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 22050));
+        boost::filesystem::create_directories((folder / name).parent_path());
+        ASSERT_TRUE(buffer.saveToFile((folder / name).string()));
+    }
+
+    // A 40 x 30 tile city with one road along row 10 from the left edge.
+    static nlohmann::json cityMap()
+    {
+        auto map = basicMap();
+        auto states = nlohmann::json::array();
+        int row = 0;
+        for (const std::string direction : {"up", "down", "left", "right"}) {
+            states.push_back({{"id", direction}, {"source", {{"x", 0}, {"y", row++}}}});
+        }
+        map["vehicles"] = {
+            {"edges", {"0,10,right"}},
+            {"intersections", nlohmann::json::array()},
+            {"turningpoints", nlohmann::json::array()},
+            {"assets",
+                {{{"name", "car"}, {"texture", "items/car.png"}, {"size", {{"x", 16}, {"y", 16}}}, {"states", states},
+                    {"speed", {{"x", 16}, {"y", 16}}}, {"damage", 10}, {"horn", "carhorn1"}}}},
+        };
+        return map;
+    }
+
+    TestCity& makeCity()
+    {
+        cities.push_back(std::make_unique<TestCity>(setup()));
+        cities.back()->init();
+        cities.back()->enter();
+        return *cities.back();
+    }
+
+    void TearDown() override
+    {
+        cities.clear();
+        SceneKit::TearDown();
+    }
+
+    // A car standing exactly on the player.
+    std::shared_ptr<dz::Vehicle> carOnPlayer(TestCity& city)
+    {
+        auto car = city.getVehicleFactory().createVehicle();
+        car->setPosition(player->getPosition());
+        city.addVehicle(car);
+        return car;
+    }
+
+    std::vector<std::unique_ptr<TestCity>> cities;
+};
+
+TEST_F(City, CarsSpawnOnlyDuringSecondsThatAreMultiplesOfFiveUpToTwentyFive)
+{
+    auto& city = makeCity();
+    city.update(sf::seconds(4.9f));
+    EXPECT_TRUE(city.getVehicles().empty());
+    // Sixty frames of the sixth second: one car a frame until 25 are alive.
+    for (int frame = 0; frame < 60; ++frame) {
+        city.update(sf::seconds(5.f) + sf::milliseconds(frame * 16));
+        EXPECT_EQ(city.getVehicles().size(), std::min<std::size_t>(frame + 1, 25)) << "frame " << frame;
+    }
+    // The cars are all still on the road, so a freed slot would show here.
+    for (float seconds : {6.f, 7.5f, 9.99f}) {
+        city.update(sf::seconds(seconds));
+    }
+    EXPECT_EQ(city.getVehicles().size(), 25u);
+}
+
+TEST_F(City, TrafficSwitchedOffFreezesCarsAndStopsSpawning)
+{
+    auto& city = makeCity();
+    city.update(sf::seconds(5.f));
+    ASSERT_EQ(city.getVehicles().size(), 1u);
+    const auto car = city.getVehicles().front();
+    city.poll(keyPressed(Key::Num7));
+    EXPECT_FALSE(city.isTrafficEnabled());
+    const sf::Vector2f parked = car->getPosition();
+    time.advance(sf::milliseconds(500));
+    city.update(sf::seconds(10.f));
+    EXPECT_EQ(car->getPosition(), parked);
+    EXPECT_EQ(city.getVehicles().size(), 1u);
+    city.poll(keyPressed(Key::Num7));
+    city.update(sf::seconds(10.1f));
+    EXPECT_NE(car->getPosition(), parked);
+    EXPECT_EQ(city.getVehicles().size(), 2u);
+}
+
+TEST_F(City, ACarHitsOnceWarnsTheFirstTimeAndSaysOuchAfterwards)
+{
+    auto& city = makeCity();
+    const auto car = carOnPlayer(city);
+    city.update(sf::seconds(1.f));
+    EXPECT_EQ(player->getHealth(), 90);
+    EXPECT_EQ(audio.sound->count("play sounds/carhorn1.wav"), 1);
+    ASSERT_EQ(city.shown.size(), 1u);
+    EXPECT_EQ(city.shown[0].rfind("Be careful! Cars can cause damage", 0), 0u);
+    EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
+
+    // Standing in the car's way does not hurt again.
+    city.update(sf::seconds(1.1f));
+    EXPECT_EQ(player->getHealth(), 90);
+
+    // Step aside: the car drives on; come back: it hits again, with a short word this time.
+    player->move(200.f, 200.f);
+    city.update(sf::seconds(1.2f));
+    EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Moving);
+    car->setPosition(player->getPosition());
+    city.update(sf::seconds(1.3f));
+    EXPECT_EQ(player->getHealth(), 80);
+    EXPECT_EQ(city.shown.size(), 1u);
+    EXPECT_EQ(city.getDescriptionText().text(), "Ouch!!!!");
+}
+
+TEST_F(City, WithCollisionsOffCarsDriveThroughThePlayer)
+{
+    auto& city = makeCity();
+    const auto car = carOnPlayer(city);
+    city.update(sf::seconds(1.f));
+    ASSERT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
+    city.poll(keyPressed(Key::V));
+    EXPECT_EQ(city.getDescriptionText().text(), "vehicle collision detection has been turned OFF");
+    city.update(sf::seconds(1.1f));
+    EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Moving);
+    EXPECT_EQ(player->getHealth(), 90);
+    city.poll(keyPressed(Key::V));
+    EXPECT_EQ(city.getDescriptionText().text(), "vehicle collision detection has been turned ON");
+}
+
+TEST_F(City, ThePlaygroundMurmurFadesWithDistance)
+{
+    auto& city = makeCity();
+    const sf::Vector2f half = player->getGlobalCenter() - player->getPosition();
+    struct Case {
+        float distance;
+        float volume;
+        sf::SoundSource::Status status;
+    };
+    const Case cases[] = {
+        {0.f, 100.f, sf::SoundSource::Playing},
+        {400.f, 100.f, sf::SoundSource::Playing},
+        {650.f, 50.f, sf::SoundSource::Playing},
+        {900.f, 0.f, sf::SoundSource::Paused},
+        {1500.f, 0.f, sf::SoundSource::Paused},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.distance);
+        player->setPosition(city.getPlaygroundPosition() - half - sf::Vector2f(entry.distance, 0.f));
+        city.customUpdateCurrentTile({});
+        EXPECT_NEAR(city.getPlaygroundSound().getVolume(), entry.volume, 0.01f);
+        EXPECT_EQ(city.getPlaygroundSound().getStatus(), entry.status);
+    }
+    EXPECT_EQ(city.getPlaygroundPosition(), sf::Vector2f(140.5f * 16.f, 84.5f * 16.f));
+}
+
+TEST_F(City, TutorialTerminalAndHighlightKeys)
+{
+    auto& city = makeCity();
+    city.poll(keyPressed(Key::End));
+    ASSERT_EQ(city.shown.size(), 1u);
+    EXPECT_EQ(city.shown[0], dz::Zarvello::tutorialMessages()[0]);
+    EXPECT_EQ(dz::Zarvello::tutorialMessages().size(), 7u);
+    city.poll(keyPressed(Key::F1));
+    EXPECT_EQ(city.shown.size(), 2u);
+
+    EXPECT_FALSE(city.getTerminal().isVisible());
+    city.poll(keyPressed(Key::Slash));
+    EXPECT_TRUE(city.getTerminal().isVisible());
+
+    const auto car = carOnPlayer(city);
+    city.poll(keyPressed(Key::H));
+    EXPECT_TRUE(car->isHighlighted());
+    EXPECT_TRUE(city.getVehicleFactory().highlighted);
+    city.poll(keyPressed(Key::H));
+    EXPECT_FALSE(car->isHighlighted());
+}
+
+} // namespace
