@@ -1,3 +1,4 @@
+#include "CityMusic.hpp"
 #include "Families.hpp"
 #include "Instruments.hpp"
 #include "Sequencer.hpp"
@@ -12,9 +13,9 @@ namespace {
 // Zarvello's own tune: sunny funk-pop in F major at 126 beats per minute,
 // sixteen bars that loop. A whistly hook over a bouncing octave bass for
 // eight bars, then a bell melody over a lift to B flat and back.
-constexpr unsigned Rate = 44100;
-constexpr int Bpm = 126;
-constexpr int Bars = 16;
+using city_music::Bars;
+using city_music::Bpm;
+using city_music::Rate;
 
 struct Chord {
     int root; // MIDI, bass register
@@ -117,7 +118,7 @@ Wave cityTune()
     tune.sampleRate = Rate;
     tune.samplesPerStep = Tune::samplesPerStepAt(Rate, Bpm);
     tune.bars = Bars;
-    tune.stepsPerBar = 16;
+    tune.stepsPerBar = city_music::StepsPerBar;
     tune.echoSteps = 3;
     tune.echoFeedback = 0.3;
 

@@ -463,7 +463,7 @@ private:
                             }});
         // The camp's arch over the path: "CAMP EVERGREEN".
         standing.push_back({12 * T, [](Canvas& c) {
-                                const int ax = 16 * T + 4;
+                                const int ax = 19 * T + 4;
                                 const int ay = 9 * T;
                                 c.rect(ax, ay - 30, 4, 54, Ink::Brown);
                                 c.rect(ax + 36, ay - 30, 4, 54, Ink::Brown);
@@ -692,7 +692,8 @@ private:
                     const auto hash = hashCoordinates(Seed + 7, x, y);
                     const int tx = x + static_cast<int>(hash % static_cast<unsigned>(step));
                     const int ty = y + static_cast<int>((hash >> 8) % static_cast<unsigned>(step));
-                    if (!blocked.contains(tx, ty) || blocked.at(tx, ty) != 0 || !f.rect.contains(tx, ty)) {
+                    if (!blocked.contains(tx, ty) || blocked.at(tx, ty) != 0 || !f.rect.contains(tx, ty)
+                        || nearRoad(tx, ty)) {
                         continue;
                     }
                     if (garden && (hash >> 16) % 2 != 0) {
@@ -724,6 +725,20 @@ private:
                 }
             }
         }
+    }
+
+    // Trees reach up and out from their foot; none may hang over a road,
+    // where the traffic would drive across their crowns.
+    bool nearRoad(int x, int y) const
+    {
+        for (int dy = -3; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (lane(x + dx, y + dy)) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // Street lamps, benches, bins and hydrants along the pavements.
@@ -767,8 +782,12 @@ private:
                     const int px = x * T + 8;
                     const int py = y * T + 14;
                     const int kind = static_cast<int>(hash % 5);
-                    if (kind <= 1) {
+                    // A lamp is tall: south of a road it would stand in the traffic.
+                    const bool lampFits = vertical || side < 0;
+                    if (kind <= 1 && lampFits) {
                         standing.push_back({py, [px, py](Canvas& c) { kit::place(c, kit::streetLamp(false), px, py); }});
+                    } else if (kind <= 1) {
+                        standing.push_back({py, [px, py](Canvas& c) { bin(c, px, py); }});
                     } else if (kind == 2) {
                         standing.push_back({py, [px, py](Canvas& c) { bench(c, px, py); }});
                     } else if (kind == 3) {
