@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "AssetCatalog.hpp"
 #include "CityMusic.hpp"
 #include "Sequencer.hpp"
+
+#include <SFML/Graphics/Image.hpp>
 
 namespace {
 
@@ -239,6 +243,43 @@ TEST(CityResources, TheWholeFolderStaysUnderOneHundredAndFiftyMegabytes)
     }
     std::cout << "[size] resource folder " << total / 1024 / 1024 << " MB\n";
     EXPECT_LT(total, 150u * 1024u * 1024u);
+}
+
+TEST(CityResources, HandWrittenFilesNeverTakeTheNameOfAGeneratedOne)
+{
+    namespace fs = boost::filesystem;
+    const fs::path content = fs::path(DZ_TEST_FIXTURES).parent_path().parent_path() / "content";
+    ASSERT_TRUE(fs::is_directory(content / "generator"));
+    std::set<std::string> generated;
+    const auto catalog = dz::content::gameCatalog();
+    for (const auto& asset : catalog.assets()) {
+        generated.insert(asset.name);
+    }
+    int handWritten = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(content)) {
+        const auto relative = fs::relative(entry.path(), content).generic_string();
+        if (!fs::is_regular_file(entry.path()) || relative.rfind("generator/", 0) == 0) {
+            continue;
+        }
+        ++handWritten;
+        EXPECT_EQ(generated.count(relative), 0u) << relative << " is also made by the generator";
+    }
+    EXPECT_GE(handWritten, 12);
+}
+
+TEST(CityResources, TheApplicationIconIsPaintedBesideTheResourceFolder)
+{
+    sf::Image icon;
+    ASSERT_TRUE(icon.loadFromFile(std::string(DZ_RESOURCE_DIR) + "/../icons/dabbo-zarvello.png"));
+    EXPECT_EQ(icon.getSize(), sf::Vector2u(256, 256));
+    // Dabbo's red cap is in it.
+    int red = 0;
+    for (unsigned y = 0; y < 256; ++y) {
+        for (unsigned x = 0; x < 256; ++x) {
+            red += icon.getPixel(x, y) == sf::Color(0xcf, 0x3f, 0x3f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 2000);
 }
 
 } // namespace
