@@ -123,18 +123,29 @@ public:
 
     void chair(int x, int y, Ink ink = Ink::Brown)
     {
-        c.stamp(pixelArt({
-                    ".KKKKKK.",
-                    "KbbbbbbK",
-                    "KttttttK",
-                    "KttttttK",
-                    "KbbbbbbK",
-                    ".KK..KK.",
-                }),
-            x * T + 4, y * T + 5, 1, 1);
+        // A chair seen from above and in front: back rest, seat, legs.
+        Canvas chair = pixelArt({
+            ".KKKKKKKKKK.",
+            "KbbbbbbbbbbK",
+            "KbttttttttbK",
+            "KKKKKKKKKKKK",
+            "KttttttttttK",
+            "KssssssssssK",
+            "KttttttttttK",
+            "KbbbbbbbbbbK",
+            "KKKKKKKKKKKK",
+            ".Kb......bK.",
+            ".Kb......bK.",
+            ".KK......KK.",
+        });
         if (ink != Ink::Brown) {
-            c.rect(x * T + 5, y * T + 7, 6, 2, ink);
+            for (int py = 4; py < 8; ++py) {
+                for (int px = 1; px < 11; ++px) {
+                    chair.set(px, py, py == 5 ? Palette::lighter(ink) : ink);
+                }
+            }
         }
+        c.stamp(chair, x * T + 2, y * T + 2, 1, 1);
     }
 
     void plant(int x, int y)

@@ -534,9 +534,9 @@ void terminal(Canvas& c, const Building& b, const Layout& l)
         c.set(x, w.y + 4, Ink::White);
         c.set(x + 1, w.y + 5, Ink::White);
     }
-    c.rect(w.x, w.y, w.w, 8, Ink::White);
-    c.hline(w.x, w.right(), w.y + 8, Ink::Ash);
-    PixelFont::drawCentred(c, b.sign, w.x + w.w / 2, w.y + 1, Ink::Ocean, Ink::Clear, 1);
+    c.rect(w.x, w.y, w.w, 13, Ink::White);
+    c.hline(w.x, w.right(), w.y + 13, Ink::Ash);
+    PixelFont::drawCentred(c, b.sign, w.x + w.w / 2, w.y + 2, Ink::Ocean, Ink::Clear, 2);
     door(c, l.doorX, w.bottom() - 1, 24, 18, Ink::Silver, true);
     kit::awning(c, l.doorX - 22, w.bottom() - 26, 44, Ink::Ocean, Ink::White);
     c.frame(w.x - 1, r.y - 1, w.w + 2, r.h + w.h + 2, Ink::Outline);

@@ -44,6 +44,7 @@ public:
             paintFeature(feature);
         }
         paintStreets();
+        paintDoorsteps();
         for (const auto& building : plan().buildings) {
             paintBuildingShadow(canvas, building);
         }
@@ -526,6 +527,25 @@ private:
                                     c.set(cx + dx + (dx > 0 ? 1 : -1), cy - 4, Ink::White);
                                 }
                             }});
+    }
+
+    // A paved doorstep with a mat in front of every door the player can use,
+    // so the way in is easy to spot.
+    void paintDoorsteps()
+    {
+        for (const auto& b : plan().buildings) {
+            if (!b.entrance) {
+                continue;
+            }
+            const auto zone = b.doorZone();
+            fillTiles(zone, Tile::Cobbles);
+            const int x = zone.left * T;
+            const int y = zone.top * T;
+            canvas.rect(x + 6, y + 2, 2 * T - 12, 9, Ink::Maroon);
+            canvas.rect(x + 8, y + 3, 2 * T - 16, 7, Ink::Red);
+            canvas.hline(x + 8, x + 2 * T - 9, y + 6, Ink::Gold);
+            canvas.frame(x + 5, y + 1, 2 * T - 10, 11, Ink::Outline);
+        }
     }
 
     // --- streets ---------------------------------------------------------------
