@@ -526,9 +526,10 @@ std::vector<ZoneArea> zones()
         }
     }
     for (const auto& crossing : intersections()) {
-        std::string name = crossing.horizontal->shortName;
-        if (crossing.vertical->shortName != name) {
-            name += " / " + crossing.vertical->shortName;
+        // A corner of one road (the ring, a loop) keeps that road's name.
+        std::string name = crossing.horizontal->name;
+        if (crossing.vertical->name != name) {
+            name = crossing.horizontal->shortName + " / " + crossing.vertical->shortName;
         }
         const auto box = crossing.box();
         const int id = labelOf({name, {}, {}, {}});

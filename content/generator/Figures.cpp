@@ -392,8 +392,10 @@ void side(Canvas& c, const Look& k, const Pose& p)
             c.vline(22, top + 9, top + 28, Ink::Cream);
         }
     } else if (p.nearArmUp) {
-        thick(c, 14, top + 18, 19, top + 8, 3, k.jacket);
-        c.rect(19, top + 5, 3, 3, k.skin);
+        // Raised forward, clear of the face.
+        thick(c, 14, top + 19, 22, top + 12, 4, dark(k.jacket));
+        thick(c, 15, top + 19, 23, top + 12, 2, k.jacket);
+        c.rect(24, top + 9, 3, 4, k.skin);
     } else {
         // A sleeve with a dark seam on both sides stands out against the body.
         thick(c, 12, top + 18, 12 + p.nearHand, top + 26, 5, dark(k.jacket));
