@@ -51,6 +51,7 @@ public:
         for (const auto& building : plan().buildings) {
             standing.push_back({(building.rect.bottom + 1) * T, [&building](Canvas& c) { paintBuilding(c, building); }});
         }
+        plantHedges();
         plantTrees();
         placeStreetFurniture();
         std::stable_sort(standing.begin(), standing.end(),
@@ -742,6 +743,32 @@ private:
                                                 kit::place(c, kit::roundTree(size, hash, leaf), footX, footY);
                                             }});
                     }
+                }
+            }
+        }
+    }
+
+    // Low hedges round the gardens of Euclid Heights, with a gap now and
+    // then for the gate.
+    void plantHedges()
+    {
+        for (const auto& f : plan().features) {
+            if (f.kind != FeatureKind::Garden || f.rect.width() < 4 || f.rect.height() < 4) {
+                continue;
+            }
+            for (int y = f.rect.top; y <= f.rect.bottom; ++y) {
+                for (int x = f.rect.left; x <= f.rect.right; ++x) {
+                    const bool edge = y == f.rect.top || y == f.rect.bottom || x == f.rect.left || x == f.rect.right;
+                    const auto hash = hashCoordinates(Seed + 13, x, y);
+                    if (!edge || blocked.at(x, y) != 0 || hash % 6 == 0) {
+                        continue;
+                    }
+                    blocked.at(x, y) = 1;
+                    const int footX = x * T + 8;
+                    const int footY = y * T + 13;
+                    standing.push_back({footY, [footX, footY, hash](Canvas& c) {
+                                            kit::place(c, kit::bush(17, hash, Ink::Forest), footX, footY);
+                                        }});
                 }
             }
         }
