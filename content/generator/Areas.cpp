@@ -467,7 +467,8 @@ public:
 
     Canvas finish()
     {
-        std::stable_sort(standing.begin(), standing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(
+            standing.begin(), standing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [foot, draw] : standing) {
             draw(c);
         }
@@ -506,9 +507,11 @@ Canvas camp()
     o.painter().fillArea(c, 28 * T, 34 * T, 4 * T, 6 * T, Tile::Dirt);
     o.painter().fillArea(c, 14 * T, 12 * T, 34 * T, 22 * T, Tile::Dirt);
     for (int i = 0; i < 500; ++i) {
-        c.set(o.rng().range(14 * T, 48 * T), o.rng().range(12 * T, 34 * T), o.rng().chance(0.5) ? Ink::Olive : Ink::Forest);
+        c.set(o.rng().range(14 * T, 48 * T), o.rng().range(12 * T, 34 * T),
+            o.rng().chance(0.5) ? Ink::Olive : Ink::Forest);
     }
-    o.painter().fillPolygon(c, {{50 * T, 8 * T}, {62 * T, 6 * T}, {63 * T, 20 * T}, {54 * T, 24 * T}, {49 * T, 16 * T}}, Tile::Water);
+    o.painter().fillPolygon(
+        c, {{50 * T, 8 * T}, {62 * T, 6 * T}, {63 * T, 20 * T}, {54 * T, 24 * T}, {49 * T, 16 * T}}, Tile::Water);
     c.shade(49 * T, 6 * T, 15 * T, 18 * T);
     // A jetty.
     c.rect(46 * T, 14 * T, 6 * T, T, Ink::Brown);
@@ -530,7 +533,8 @@ Canvas camp()
         c.frame(fx + dx * 10 - 11, fy + dy * 10 - 4, 22, 8, Ink::Outline);
     }
     // Cabins.
-    for (const auto& [x, y] : {std::pair{16, 13}, std::pair{24, 13}, std::pair{36, 13}, std::pair{16, 26}, std::pair{40, 26}}) {
+    for (const auto& [x, y] :
+        {std::pair{16, 13}, std::pair{24, 13}, std::pair{36, 13}, std::pair{16, 26}, std::pair{40, 26}}) {
         o.add((y + 5) * T, [x = x, y = y](Canvas& cv) {
             cv.rect(x * T, y * T, 6 * T, 3 * T, Ink::Forest);
             for (int r = y * T + 2; r < (y + 3) * T; r += 3) {
@@ -617,8 +621,8 @@ Canvas airport()
     }
     c.rect(31 * T - 8, 35 * T - 4, 2 * T + 16, T + 4, Ink::Slate);
     kit::sign(c, 32 * T, 33 * T - 10, "EXIT TO CITY", Ink::Grass, Ink::White, 2);
-    for (const auto& [x, y] : {std::pair{3, 7}, std::pair{60, 7}, std::pair{3, 31}, std::pair{60, 31}, std::pair{22, 14},
-             std::pair{41, 14}}) {
+    for (const auto& [x, y] : {std::pair{3, 7}, std::pair{60, 7}, std::pair{3, 31}, std::pair{60, 31},
+             std::pair{22, 14}, std::pair{41, 14}}) {
         o.add(y * T + 8, [x = x, y = y](Canvas& cv) {
             kit::place(cv, kit::roundTree(16, static_cast<std::uint64_t>(x * 7 + y), Ink::Grass), x * T + 8, y * T + 6);
             cv.rect(x * T + 2, y * T + 4, 12, 8, Ink::Clay);
@@ -643,7 +647,8 @@ Canvas desert()
     c.rect(0, 0, c.width(), 3 * T - 20, Ink::Sky);
     for (int x = 0; x < c.width(); ++x) {
         const int top = 3 * T - 20;
-        c.vline(x, top, 3 * T + static_cast<int>(18 * std::sin(x / 70.0) + 10 * std::sin(x / 23.0 + 1.0)) - 1, Ink::Ice);
+        c.vline(
+            x, top, 3 * T + static_cast<int>(18 * std::sin(x / 70.0) + 10 * std::sin(x / 23.0 + 1.0)) - 1, Ink::Ice);
     }
     kit::sun(c, 50 * T, 20, 12, Ink::Lemon, Ink::Gold);
     o.painter().fillArea(c, 0, 18 * T, c.width(), 4 * T, Tile::Asphalt);
@@ -705,8 +710,8 @@ Canvas africa()
     c.rect(0, 3 * T, c.width(), T, Ink::Gold);
     kit::sun(c, 14 * T, 2 * T, 22, Ink::Lemon, Ink::Orange);
     kit::ridge(c, 4 * T, 4 * T - 4, 12, 220, Ink::Olive, 5);
-    o.painter().fillPolygon(c, {{36 * T, 16 * T}, {48 * T, 14 * T}, {54 * T, 20 * T}, {46 * T, 26 * T}, {36 * T, 23 * T}},
-        Tile::Water);
+    o.painter().fillPolygon(
+        c, {{36 * T, 16 * T}, {48 * T, 14 * T}, {54 * T, 20 * T}, {46 * T, 26 * T}, {36 * T, 23 * T}}, Tile::Water);
     o.painter().fillArea(c, 28 * T, 26 * T, 6 * T, 14 * T, Tile::Dirt);
     o.painter().fillArea(c, 12 * T, 26 * T, 22 * T, 3 * T, Tile::Dirt);
     for (int i = 0; i < 18; ++i) {
@@ -757,9 +762,9 @@ Canvas africa()
 std::vector<Area> makeAreas()
 {
     const TileXY roomStart{RoomColumns / 2 - 1, RoomRows - 4};
-    std::vector<Area> list{
-        {"EuclidHouse", "Euclid House", "Home sweet flat. The cat is out; the rent is not.", RoomColumns, RoomRows, true,
-            roomStart, "up", {roomExit()}},
+    std::vector<Area> list {
+        {"EuclidHouse", "Euclid House", "Home sweet flat. The cat is out; the rent is not.", RoomColumns, RoomRows,
+            true, roomStart, "up", {roomExit()}},
         {"Hospital", "Zarvello General", "Zarvello General Hospital. Please take a number and a deep breath.",
             RoomColumns, RoomRows, true, roomStart, "up", {roomExit()}},
         {"CourthouseInterior", "Courthouse", "All rise! Or sit. The judge is not fussy before lunch.", RoomColumns,
@@ -777,8 +782,8 @@ std::vector<Area> makeAreas()
             {exitTo("Zarvello", "Exit to the City", 31, 34),
                 {"Gate A", "Gate A: flight to Arizona. Press SPACE to board.", "ArizonaDesert", {8, 5, 9, 6}},
                 {"Gate B", "Gate B: flight to Africa. Press SPACE to board.", "Africa", {54, 5, 55, 6}}}},
-        {"ArizonaDesert", "Arizona Desert", "The Arizona desert: cacti, sunshine and one very long road.", 64, 40, false,
-            {31, 31}, "up", {exitTo("ZarvelloAirport", "Airport Shuttle", 31, 34, "the airport")}},
+        {"ArizonaDesert", "Arizona Desert", "The Arizona desert: cacti, sunshine and one very long road.", 64, 40,
+            false, {31, 31}, "up", {exitTo("ZarvelloAirport", "Airport Shuttle", 31, 34, "the airport")}},
         {"Africa", "Africa", "The savanna. The giraffes are taller than you were told.", 64, 40, false, {30, 33}, "up",
             {exitTo("ZarvelloAirport", "Airstrip", 30, 36, "the airport")}},
     };

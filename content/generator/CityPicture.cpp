@@ -49,7 +49,8 @@ public:
             paintBuildingShadow(canvas, building);
         }
         for (const auto& building : plan().buildings) {
-            standing.push_back({(building.rect.bottom + 1) * T, [&building](Canvas& c) { paintBuilding(c, building); }});
+            standing.push_back(
+                {(building.rect.bottom + 1) * T, [&building](Canvas& c) { paintBuilding(c, building); }});
         }
         plantHedges();
         plantTrees();
@@ -148,7 +149,8 @@ private:
         case FeatureKind::Pines:
             break;
         case FeatureKind::Plaza:
-            fillTiles(f.rect, districtAt(f.rect.left, f.rect.top) == District::Chinatown ? Tile::Bricks : Tile::Cobbles);
+            fillTiles(
+                f.rect, districtAt(f.rect.left, f.rect.top) == District::Chinatown ? Tile::Bricks : Tile::Cobbles);
             break;
         case FeatureKind::Garden:
             garden(f.rect);
@@ -372,8 +374,8 @@ private:
         canvas.disc(cx, cy, 15, Ink::Outline);
         canvas.disc(cx, cy, 14, Ink::Sky);
         for (int i = 0; i < 4; ++i) {
-            canvas.line(cx, cy, cx + (i % 2 == 0 ? (i == 0 ? 13 : -13) : 0), cy + (i % 2 == 1 ? (i == 1 ? 13 : -13) : 0),
-                Ink::Lemon);
+            canvas.line(cx, cy, cx + (i % 2 == 0 ? (i == 0 ? 13 : -13) : 0),
+                cy + (i % 2 == 1 ? (i == 1 ? 13 : -13) : 0), Ink::Lemon);
         }
         canvas.disc(cx, cy, 3, Ink::Red);
     }
@@ -832,7 +834,8 @@ private:
                     // A lamp is tall: south of a road it would stand in the traffic.
                     const bool lampFits = vertical || side < 0;
                     if (kind <= 1 && lampFits) {
-                        standing.push_back({py, [px, py](Canvas& c) { kit::place(c, kit::streetLamp(false), px, py); }});
+                        standing.push_back(
+                            {py, [px, py](Canvas& c) { kit::place(c, kit::streetLamp(false), px, py); }});
                     } else if (kind <= 1) {
                         standing.push_back({py, [px, py](Canvas& c) { bin(c, px, py); }});
                     } else if (kind == 2) {

@@ -441,8 +441,8 @@ std::vector<ItemType> itemTypes()
     const HitBox person{4, 6, 24, 42};
     const HitBox wide{0, 4, 48, 44};
     return {
-        {"coin", "Coin", "A golden Zarvello dollar. Press A to pocket it.", false, 45.F, 16, 16, 90, HitBox{0, 0, 16, 16},
-            coinFrames},
+        {"coin", "Coin", "A golden Zarvello dollar. Press A to pocket it.", false, 45.F, 16, 16, 90,
+            HitBox{0, 0, 16, 16}, coinFrames},
         {"dollar", "Five Dollar Bill", "Five whole dollars, just lying there. Press A.", false, 120.F, 16, 16, 200,
             HitBox{0, 0, 16, 16}, dollarFrames},
         {"police_badge", "Police Badge",
@@ -456,8 +456,8 @@ std::vector<ItemType> itemTypes()
             person, touristFrames},
         {"mime", "Mime", "A mime, trapped in a box of his own making. Press A.", false, 0.F, 32, 48, 350, person,
             mimeFrames},
-        {"pigeons", "Pigeons", "The real rulers of City Plaza. Press A.", false, 0.F, 32, 32, 220, HitBox{0, 8, 32, 24},
-            pigeonFrames},
+        {"pigeons", "Pigeons", "The real rulers of City Plaza. Press A.", false, 0.F, 32, 32, 220,
+            HitBox{0, 8, 32, 24}, pigeonFrames},
         {"newsstand", "Newsstand", "Papers, gum and gossip. Press A to buy a paper.", false, 0.F, 48, 48, 1200, wide,
             newsstandFrames},
         {"lucky_cat", "Lucky Cat", "A waving golden-collared cat. Rub it for luck (press A).", false, 0.F, 32, 32, 250,

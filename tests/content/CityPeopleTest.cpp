@@ -214,7 +214,10 @@ Log = { trace = logger("trace"), debug = logger("debug"), info = logger("info"),
 local function sound(service)
     return {
         cache = function(name) text(name, "sound name"); Fake.cached[name] = true end,
-        play = function(name) text(name, "sound name"); check(name == "" or Fake.cached[name], "never cached: " .. name) end,
+        play = function(name)
+            text(name, "sound name")
+            check(name == "" or Fake.cached[name], "never cached: " .. name)
+        end,
         stop = function(name) text(name, "sound name") end,
         pause = function(name) text(name, "sound name") end,
     }
@@ -247,7 +250,10 @@ local function window(kind)
     function w:setWidth(v) own(self, "setWidth"); check(type(v) == "number", "width") end
     function w:setAlignment(a) own(self, "setAlignment"); check(math.type(a) == "integer", "alignment") end
     if kind == ModalType.Messages then
-        function w:pushMessage(m) own(self, "pushMessage"); text(m, "message"); table.insert(self.messages, m); table.insert(Fake.shown, m) end
+        function w:pushMessage(m)
+            own(self, "pushMessage"); text(m, "message")
+            table.insert(self.messages, m); table.insert(Fake.shown, m)
+        end
     end
     if kind == ModalType.Options then
         function w:addOption(o) own(self, "addOption"); text(o, "option"); table.insert(self.options, o) end
@@ -271,8 +277,15 @@ function Fake.player()
         check(math.type(h) == "integer" or (type(h) == "number" and h == math.floor(h)), "health must be whole")
         self.health = math.max(0, math.min(100, h))
     end
-    function p:addItem(item) own(self, "addItem"); check(isObject(item, "Item"), "addItem needs an item"); table.insert(self.inventory, item) end
-    function p:hasItem(item) own(self, "hasItem"); for _, i in ipairs(self.inventory) do if i == item then return true end end; return false end
+    function p:addItem(item)
+        own(self, "addItem"); check(isObject(item, "Item"), "addItem needs an item")
+        table.insert(self.inventory, item)
+    end
+    function p:hasItem(item)
+        own(self, "hasItem")
+        for _, i in ipairs(self.inventory) do if i == item then return true end end
+        return false
+    end
     function p:hasItemByName(id) own(self, "hasItemByName"); text(id, "item id")
         for _, i in ipairs(self.inventory) do if i.itemId == id then return true end end; return false end
     function p:removeItem(item) own(self, "removeItem") end
@@ -285,11 +298,16 @@ function Fake.player()
 end
 
 function Fake.scene(name, width, height)
-    local s = { __kind = "Scene", sceneName = name, width = width, height = height, player = Fake.player(), caption = "" }
+    local s = { __kind = "Scene", sceneName = name, width = width, height = height, player = Fake.player(),
+                caption = "" }
     local function own(self, m) check(isObject(self, "Scene"), "scene:" .. m .. " needs the scene") end
     local caption = { __kind = "DescriptionText" }
-    function caption:setText(t) check(isObject(self, "DescriptionText"), "setText needs the text box"); text(t, "caption"); s.caption = t end
-    function caption:getText() check(isObject(self, "DescriptionText"), "getText needs the text box"); return s.caption end
+    function caption:setText(t)
+        check(isObject(self, "DescriptionText"), "setText needs the text box"); text(t, "caption"); s.caption = t
+    end
+    function caption:getText()
+        check(isObject(self, "DescriptionText"), "getText needs the text box"); return s.caption
+    end
     function s:name() own(self, "name"); return self.sceneName end
     function s:getDescriptionWindow() own(self, "getDescriptionWindow"); return caption end
     function s:getPlayer() own(self, "getPlayer"); return self.player end
@@ -299,13 +317,19 @@ function Fake.scene(name, width, height)
     function s:removeItem(item) own(self, "removeItem"); check(isObject(item, "Item"), "removeItem needs an item") end
     function s:getWorldTileRect() own(self, "getWorldTileRect"); return 0, 0, self.width, self.height end
     function s:getGlobalRect() own(self, "getGlobalRect"); return 0, 0, self.width * 32, self.height * 32 end
-    function s:createModal(kind) own(self, "createModal"); check(math.type(kind) == "integer", "window type"); return window(kind) end
+    function s:createModal(kind)
+        own(self, "createModal"); check(math.type(kind) == "integer", "window type"); return window(kind)
+    end
     return s
 end
 
 Utils = {
-    showModal = function(scene, t) check(isObject(scene, "Scene"), "showModal needs the scene"); text(t, "text"); table.insert(Fake.shown, t) end,
-    showYesNo = function(scene, t) check(isObject(scene, "Scene"), "showYesNo needs the scene"); text(t, "text"); return answer() == 0 end,
+    showModal = function(scene, t)
+        check(isObject(scene, "Scene"), "showModal needs the scene"); text(t, "text"); table.insert(Fake.shown, t)
+    end,
+    showYesNo = function(scene, t)
+        check(isObject(scene, "Scene"), "showYesNo needs the scene"); text(t, "text"); return answer() == 0
+    end,
     openUrl = function(address) text(address, "address") end,
 }
 )lua";
@@ -395,40 +419,51 @@ TEST_F(SceneScripts, MoneyPeopleAndPlacesDoWhatTheySay)
         std::string code;
         std::string expected;
     };
-    const std::vector<Case> cases{
-        {"a coin is a dollar, used up", "local kept = Zarvello.onCoin(scene, ItemFactory.createItem('coin'))"
-                                        " result = tostring(kept) .. ' ' .. player.balance",
+    const std::vector<Case> cases {
+        {"a coin is a dollar, used up",
+            "local kept = Zarvello.onCoin(scene, ItemFactory.createItem('coin'))"
+            " result = tostring(kept) .. ' ' .. player.balance",
             "true 41"},
         {"a bill is five dollars", "Zarvello.onDollar(scene, ItemFactory.createItem('dollar')) result = player.balance",
             "45"},
-        {"a hot dog costs three and heals", "player.health = 50 Fake.answers = {0}"
-                                            " local kept = Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
-                                            " result = tostring(kept) .. ' ' .. player.balance .. ' ' .. player.health",
+        {"a hot dog costs three and heals",
+            "player.health = 50 Fake.answers = {0}"
+            " local kept = Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
+            " result = tostring(kept) .. ' ' .. player.balance .. ' ' .. player.health",
             "false 37 65"},
-        {"no money, no hot dog", "player.balance = 2 player.health = 50 Fake.answers = {0}"
-                                 " Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
-                                 " result = player.balance .. ' ' .. player.health .. ' ' .. #Fake.shown",
+        {"no money, no hot dog",
+            "player.balance = 2 player.health = 50 Fake.answers = {0}"
+            " Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
+            " result = player.balance .. ' ' .. player.health .. ' ' .. #Fake.shown",
             "2 50 1"},
-        {"declining costs nothing", "Fake.answers = {1} Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
-                                    " result = player.balance",
+        {"declining costs nothing",
+            "Fake.answers = {1} Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
+            " result = player.balance",
             "40"},
-        {"the tourist pays once for the right way", "Fake.answers = {1} Zarvello.onTourist(scene, ItemFactory.createItem('tourist'))"
-                                                    " Fake.answers = {1} Zarvello.onTourist(scene, ItemFactory.createItem('tourist'))"
-                                                    " result = player.balance",
+        {"the tourist pays once for the right way",
+            "Fake.answers = {1} Zarvello.onTourist(scene, ItemFactory.createItem('tourist'))"
+            " Fake.answers = {1} Zarvello.onTourist(scene, ItemFactory.createItem('tourist'))"
+            " result = player.balance",
             "45"},
-        {"lemonade", "player.health = 50 Fake.answers = {0} Zarvello.onLemonadeStand(scene, ItemFactory.createItem('lemonade_stand'))"
-                     " result = player.balance .. ' ' .. player.health",
+        {"lemonade",
+            "player.health = 50 Fake.answers = {0} Zarvello.onLemonadeStand(scene, "
+            "ItemFactory.createItem('lemonade_stand'))"
+            " result = player.balance .. ' ' .. player.health",
             "38 60"},
-        {"health never passes 100", "player.health = 95 Fake.answers = {0} Zarvello.onHotDogVendor(scene, ItemFactory.createItem('hotdog_vendor'))"
-                                    " result = player.health",
+        {"health never passes 100",
+            "player.health = 95 Fake.answers = {0} Zarvello.onHotDogVendor(scene, "
+            "ItemFactory.createItem('hotdog_vendor'))"
+            " result = player.health",
             "100"},
-        {"the camp asks first", "Fake.answers = {1} local no = Zarvello.onCampGate(scene, {})"
-                                " Fake.answers = {0} local yes = Zarvello.onCampGate(scene, {})"
-                                " result = tostring(no) .. ' ' .. tostring(yes)",
+        {"the camp asks first",
+            "Fake.answers = {1} local no = Zarvello.onCampGate(scene, {})"
+            " Fake.answers = {0} local yes = Zarvello.onCampGate(scene, {})"
+            " result = tostring(no) .. ' ' .. tostring(yes)",
             "false true"},
         {"a wish costs a dollar", "Fake.answers = {0} Zarvello.onFountain(scene, {}) result = player.balance", "39"},
-        {"the newsstand sells the news", "Fake.answers = {0} Zarvello.onNewsstand(scene, ItemFactory.createItem('newsstand'))"
-                                         " result = player.balance .. ' ' .. #Fake.shown",
+        {"the newsstand sells the news",
+            "Fake.answers = {0} Zarvello.onNewsstand(scene, ItemFactory.createItem('newsstand'))"
+            " result = player.balance .. ' ' .. #Fake.shown",
             "39 2"},
     };
     for (const auto& entry : cases) {

@@ -204,7 +204,8 @@ std::vector<Drive> nextDrives(const dz::PathFactory& factory, const Drive& drive
     if (!turn) {
         return {moved(drive.direction, true)};
     }
-    const unsigned turned = dz::isSingleDirection(turn->direction) ? turn->direction : turn->direction ^ drive.direction;
+    const unsigned turned
+        = dz::isSingleDirection(turn->direction) ? turn->direction : turn->direction ^ drive.direction;
     if (!turn->isOptional) {
         return {moved(turned, false)};
     }
@@ -242,7 +243,8 @@ TEST(CityRoads, EveryPossibleRouteKeepsToTheRightOnPaintedRoadAndTheDefaultWayLe
         if (width == 2 || width == 4) {
             const int position = vertical ? drive.tile.x : drive.tile.y;
             const bool secondHalf = position >= first + width / 2;
-            const bool wantsSecondHalf = drive.direction == dz::Direction::Up || drive.direction == dz::Direction::Right;
+            const bool wantsSecondHalf
+                = drive.direction == dz::Direction::Up || drive.direction == dz::Direction::Right;
             EXPECT_EQ(secondHalf, wantsSecondHalf)
                 << "wrong side of the road at " << drive.tile.x << "," << drive.tile.y;
         }
