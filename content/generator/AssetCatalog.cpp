@@ -25,6 +25,15 @@ void savePicture(const sf::Image& image, const std::filesystem::path& file)
     }
 }
 
+void saveText(const std::string& text, const std::filesystem::path& file)
+{
+    std::ofstream stream(file, std::ios::binary);
+    stream << text;
+    if (!stream) {
+        throw std::runtime_error("could not write text " + file.string());
+    }
+}
+
 void saveSound(const Wave& wave, const std::filesystem::path& file)
 {
     const auto pcm = wave.toPcm16();
@@ -56,12 +65,17 @@ bool writeIfChanged(const std::filesystem::path& target,
 
 void AssetCatalog::addPicture(const std::string& family, const std::string& name, PictureMaker maker)
 {
-    add({family, name, std::move(maker), nullptr});
+    add({family, name, std::move(maker), nullptr, nullptr});
 }
 
 void AssetCatalog::addSound(const std::string& family, const std::string& name, SoundMaker maker)
 {
-    add({family, name, nullptr, std::move(maker)});
+    add({family, name, nullptr, std::move(maker), nullptr});
+}
+
+void AssetCatalog::addText(const std::string& family, const std::string& name, TextMaker maker)
+{
+    add({family, name, nullptr, nullptr, std::move(maker)});
 }
 
 void AssetCatalog::add(Asset asset)
@@ -109,6 +123,9 @@ AssetCatalog::Outcome AssetCatalog::build(const std::filesystem::path& folder,
         if (entry.picture) {
             const sf::Image image = entry.picture();
             changed = writeIfChanged(target, [&image](const auto& file) { savePicture(image, file); });
+        } else if (entry.text) {
+            const std::string text = entry.text();
+            changed = writeIfChanged(target, [&text](const auto& file) { saveText(text, file); });
         } else {
             const Wave wave = entry.sound();
             changed = writeIfChanged(target, [&wave](const auto& file) { saveSound(wave, file); });

@@ -16,18 +16,21 @@ namespace dz::content {
 // separate steps, so the build can run them side by side.
 //
 // Adding an asset: write a function that returns an sf::Image (the file name's
-// extension picks PNG or JPEG) or a Wave (written as 16-bit mono WAV), and
-// register it in its family's add...() function.
+// extension picks PNG or JPEG), a Wave (written as 16-bit mono WAV) or a text
+// (map and item files in JSON, written as given), and register it in its
+// family's add...() function.
 class AssetCatalog {
 public:
     using PictureMaker = std::function<sf::Image()>;
     using SoundMaker = std::function<Wave()>;
+    using TextMaker = std::function<std::string()>;
 
     struct Asset {
         std::string family;
         std::string name;
         PictureMaker picture;
         SoundMaker sound;
+        TextMaker text;
     };
 
     struct Outcome {
@@ -37,6 +40,7 @@ public:
 
     void addPicture(const std::string& family, const std::string& name, PictureMaker maker);
     void addSound(const std::string& family, const std::string& name, SoundMaker maker);
+    void addText(const std::string& family, const std::string& name, TextMaker maker);
 
     const std::vector<Asset>& assets() const { return entries; }
     std::vector<std::string> families() const;

@@ -9,6 +9,13 @@ AssetCatalog gameCatalog()
     addFrontEndPictures(catalog);
     addInterfaceSounds(catalog);
     addIntroMusic(catalog);
+    addPlayer(catalog);
+    addVehicles(catalog);
+    addStreetItems(catalog);
+    addStreetSounds(catalog);
+    addCityMusic(catalog);
+    addCity(catalog);
+    addAreas(catalog);
     return catalog;
 }
 

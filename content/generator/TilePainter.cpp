@@ -125,6 +125,25 @@ void cobbles(Canvas& tile, Random& random)
     }
 }
 
+void bricks(Canvas& tile, Random& random)
+{
+    // Pavers in a herringbone-like running bond, a few weathered darker.
+    tile.fill(Ink::Clay);
+    for (int y = 0; y < 16; y += 4) {
+        tile.hline(0, 15, y + 3, Ink::Maroon);
+        const int shift = (y / 4) % 2 == 0 ? 0 : 4;
+        for (int x = shift; x < 16; x += 8) {
+            tile.vline(x, y, y + 2, Ink::Maroon);
+        }
+        for (int x = 0; x < 16; ++x) {
+            if (random.chance(0.04)) {
+                tile.set(x, y + 1, Ink::Peach);
+            }
+        }
+    }
+    tile.set(random.range(0, 15), random.range(0, 15), Ink::Maroon);
+}
+
 Painter painterFor(Tile kind)
 {
     switch (kind) {
@@ -148,6 +167,8 @@ Painter painterFor(Tile kind)
         return floorTiles;
     case Tile::Cobbles:
         return cobbles;
+    case Tile::Bricks:
+        return bricks;
     }
     return grass;
 }

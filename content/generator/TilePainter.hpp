@@ -21,6 +21,7 @@ enum class Tile {
     Boards,
     FloorTiles,
     Cobbles,
+    Bricks, // red paving, Chinatown's squares
 };
 
 class TilePainter {

@@ -5,14 +5,18 @@
 //   dz-content --out DIR --missing            make only assets whose file is missing;
 //                                             silent when none is
 //   dz-content --list                         print "family name" for every asset
+//   dz-content --icon FILE                    paint the application icon (256 x 256 PNG)
 //
 // Output depends on nothing but this program: no clock, no environment.
 
 #include <exception>
+#include <filesystem>
+#include <stdexcept>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "AppIcon.hpp"
 #include "AssetCatalog.hpp"
 
 int main(int argc, char** argv)
@@ -21,6 +25,7 @@ int main(int argc, char** argv)
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         std::string folder;
         std::vector<std::string> families;
+        std::string icon;
         bool list = false;
         bool onlyMissing = false;
         for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -29,12 +34,23 @@ int main(int argc, char** argv)
                 list = true;
             } else if (argument == "--missing") {
                 onlyMissing = true;
+            } else if (argument == "--icon" && i + 1 < arguments.size()) {
+                icon = arguments[++i];
             } else if ((argument == "--out" || argument == "--family") && i + 1 < arguments.size()) {
                 (argument == "--out" ? folder : families.emplace_back()) = arguments[++i];
             } else {
-                std::cerr << "usage: dz-content --out DIR [--family NAME]... [--missing] | --list\n";
+                std::cerr << "usage: dz-content --out DIR [--family NAME]... [--missing] | --list | --icon FILE\n";
                 return 2;
             }
+        }
+        if (!icon.empty()) {
+            const auto image = dz::content::paintAppIcon().toImage(dz::content::AppIconScale);
+            dz::content::writeIfChanged(icon, [&image](const std::filesystem::path& file) {
+                if (!image.saveToFile(file.string())) {
+                    throw std::runtime_error("could not write " + file.string());
+                }
+            });
+            return 0;
         }
         const auto catalog = dz::content::gameCatalog();
         if (list) {

@@ -63,6 +63,7 @@ TEST(ResourceFolder, FontsAreTheChosenFacesAndRenderTitleSizes)
     };
     const std::vector<Case> cases{
         {"fonts/mono_bold.ttf", "DejaVu Sans Mono", "fonts/LICENSE-fonts-dejavu-core.txt"},
+        {"fonts/ui.ttf", "DejaVu Sans", "fonts/LICENSE-fonts-dejavu-core.txt"}, // the settings screen's widgets
         {"fonts/Anonymous.ttf", "Anonymous Pro", "fonts/LICENSE-fonts-anonymous-pro.txt"},
         {"fonts/hobo.ttf", "Comfortaa", "fonts/LICENSE-fonts-comfortaa.txt"},
         // OpenType outlines under a .ttf name: FreeType goes by the contents.

@@ -1,0 +1,14 @@
+#include "CityMapFile.hpp"
+#include "CityPicture.hpp"
+#include "Families.hpp"
+
+namespace dz::content {
+
+void addCity(AssetCatalog& catalog)
+{
+    catalog.addPicture("city", "maps/Zarvello.png", [] { return city::paintCity().toImage(1); });
+    catalog.addText("city", "maps/Zarvello.json", city::cityMapFile);
+    catalog.addText("city", "maps/Zarvello.roads.json", city::roadMaskFile);
+}
+
+} // namespace dz::content
