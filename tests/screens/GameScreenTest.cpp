@@ -1,0 +1,257 @@
+#include "screens/GameScreen.hpp"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/Clock.hpp"
+#include "resources/ResourceManager.hpp"
+#include "screens/LoadingScreen.hpp"
+#include "screens/ScreenTestKit.hpp"
+#include "support/Display.hpp"
+#include "support/LogCapture.hpp"
+#include "support/RecordingAudio.hpp"
+#include "support/SpriteSheet.hpp"
+#include "support/TempDir.hpp"
+#include "support/WindowResources.hpp"
+#include "ui/GameWorld.hpp"
+#include "world/Player.hpp"
+#include "world/Scene.hpp"
+
+namespace {
+
+using dz::test::keyPressed;
+
+// A small but complete game: the player, the fonts, a city of 40 x 30 tiles
+// whose start tile is a door to the hospital, and a hospital whose start
+// tile is a door back. The other nine scenes have no files at all. Every
+// script's onInit appends its scene's name to the global `order`.
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dz::test::installWindowFont(folder);
+        dz::test::copyFont(dz::test::ComfortaaBold, folder / "fonts/hobo.ttf");
+        ASSERT_TRUE(canvas.create(1280, 720));
+        writePlayer();
+        writeScene("Zarvello", "Hospital", {{"edges", {"0,10,right"}}});
+        writeScene("Hospital", "Zarvello");
+        for (const auto& name : dz::GameScreen::sceneNames()) {
+            folder.write("lua/" + name + ".lua", "function onInit(scene) _G.order = (_G.order or '') .. scene:name() .. ',' end\n"
+                                                 "entered = 0\nfunction onEnter(scene) entered = entered + 1 end\n");
+        }
+    }
+
+    void writePlayer()
+    {
+        auto states = nlohmann::json::array();
+        int row = 0;
+        for (const std::string direction : {"up", "down", "left", "right"}) {
+            for (const std::string suffix : {"", "_walking", "_punch", "_arrow", "_spellcast", "_dance"}) {
+                states.push_back({{"id", direction + suffix}, {"source", {{"x", 0}, {"y", row++}}}});
+            }
+        }
+        folder.write("dabbo.json", nlohmann::json{{"size", {{"x", 16}, {"y", 16}}}, {"default-state", "down"},
+                                                  {"states", states}}.dump());
+        boost::filesystem::create_directories(folder / "textures");
+        ASSERT_TRUE(dz::test::makeSheet(16, 16 * 24, {{0, 0, 16, 16 * 24}}).saveToFile((folder / "textures/dabbo.png").string()));
+    }
+
+    void writeScene(const std::string& name, const std::string& doorTo, const nlohmann::json& vehicles = nullptr)
+    {
+        dz::test::writePicture(folder / ("maps/" + name + ".png"), 640, 480, sf::Color(60, 120, 60));
+        nlohmann::json map{
+            {"player", {{"start", {{"x", 2}, {"y", 3}}}, {"scale", {{"x", 1}, {"y", 1}}}, {"state", "down"}}},
+            {"zones", {{{"name", "Door"}, {"transition", {{"enabled", true}, {"scene", doorTo}}}, {"rects", {"2,3,3,4"}}}}},
+        };
+        if (!vehicles.is_null()) {
+            map["vehicles"] = vehicles;
+        }
+        folder.write("maps/" + name + ".json", map.dump());
+    }
+
+    // The "exiting scene" and "entering scene" lines the capture holds.
+    static std::vector<std::string> sceneChanges(const dz::test::LogCapture& log)
+    {
+        std::vector<std::string> changes;
+        for (const auto& line : log.at("debug")) {
+            if (line.rfind("exiting scene", 0) == 0 || line.rfind("entering scene", 0) == 0) {
+                changes.push_back(line);
+            }
+        }
+        return changes;
+    }
+
+    std::unique_ptr<dz::GameScreen> build() { return std::make_unique<dz::GameScreen>(resources, canvas); }
+
+    std::string global(dz::GameScreen& game, const std::string& expression)
+    {
+        lua_State* L = game.getLuaState();
+        luaL_dostring(L, ("return tostring(" + expression + ")").c_str());
+        std::string value = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "";
+        lua_settop(L, 0);
+        return value;
+    }
+
+    dz::test::HeldDisplay display;
+    dz::test::RecordedAudio audio;
+    dz::test::TempDir folder;
+    dz::ResourceManager resources{folder.path(), nullptr};
+    sf::RenderTexture canvas;
+};
+
+TEST_F(GameScreenTest, BuildsEverySceneInitialisesThemInNameOrderAndEntersTheCity)
+{
+    dz::test::LogCapture lua("Lua");
+    dz::test::LogCapture scene("Scene");
+    auto game = build();
+    EXPECT_EQ(lua.at("info"), std::vector<std::string>{"initializing Lua subsystem"});
+
+    auto names = dz::GameScreen::sceneNames();
+    std::vector<std::string> created;
+    std::vector<std::string> initialised;
+    for (const auto& line : scene.lines()) {
+        if (line.rfind("[info] creating scene '", 0) == 0) {
+            created.push_back(line.substr(23, line.size() - 24));
+        }
+        if (line.rfind("[debug] initializing scene '", 0) == 0) {
+            initialised.push_back(line.substr(28, line.size() - 29));
+        }
+    }
+    EXPECT_EQ(created, names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(initialised, names);
+    std::string order;
+    for (const auto& name : names) {
+        order += name + ",";
+    }
+    EXPECT_EQ(global(*game, "order"), order);
+    const auto lines = scene.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[debug] entering scene 'Zarvello'"), 1);
+    EXPECT_EQ(game->getCurrentScene()->getName(), "Zarvello");
+    EXPECT_EQ(global(*game, "Zarvello.entered"), "1");
+    EXPECT_EQ(game->getCurrentScene()->getPlayer(), game->getPlayer());
+}
+
+TEST_F(GameScreenTest, ChangingScenesExitsAndEntersOnceAndKeepsTheCity)
+{
+    auto game = build();
+    const auto city = game->getCurrentScene();
+    game->getPlayer()->move(3.f, 0.f); // still on the door tile
+    const sf::Vector2f leftAt = game->getPlayer()->getPosition();
+
+    dz::test::LogCapture scene("Scene");
+    const auto answer = game->poll(keyPressed(sf::Keyboard::Space));
+    EXPECT_EQ(answer.action, dz::ScreenAction::ChangeScene);
+    EXPECT_EQ(game->getCurrentScene()->getName(), "Hospital");
+    EXPECT_EQ(sceneChanges(scene), (std::vector<std::string>{"exiting scene 'Zarvello'", "entering scene 'Hospital'"}));
+    EXPECT_EQ(city->getPlayer(), nullptr);
+
+    scene.clear();
+    game->poll(keyPressed(sf::Keyboard::Space));
+    EXPECT_EQ(game->getCurrentScene(), city);
+    EXPECT_EQ(sceneChanges(scene), (std::vector<std::string>{"exiting scene 'Hospital'", "entering scene 'Zarvello'"}));
+    EXPECT_EQ(game->getPlayer()->getPosition(), leftAt);
+    EXPECT_EQ(global(*game, "Zarvello.entered"), "2");
+    EXPECT_EQ(global(*game, "Hospital.entered"), "1");
+}
+
+TEST_F(GameScreenTest, ADoorToASceneTheGameDoesNotHaveKeepsThePlayerWhereTheyAre)
+{
+    writeScene("Zarvello", "Atlantis");
+    auto game = build();
+    dz::test::LogCapture scene("Scene");
+    game->poll(keyPressed(sf::Keyboard::Space));
+    EXPECT_EQ(game->getCurrentScene()->getName(), "Zarvello");
+    EXPECT_EQ(scene.at("error"), std::vector<std::string>{"there is no scene 'Atlantis' to change to"});
+    EXPECT_EQ(game->getCurrentScene()->getPlayer(), game->getPlayer());
+}
+
+TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
+{
+    dz::ManualTime time;
+    auto game = build();
+    const std::string start = game->getGameWorld()->timestr();
+    EXPECT_EQ(start.substr(start.size() - 7), "7:50 AM");
+    time.advance(sf::seconds(5.f));
+    game->update();
+    EXPECT_EQ(game->getGameWorld()->timestr(), start);
+    time.advance(sf::milliseconds(20));
+    game->update();
+    EXPECT_EQ(game->getGameWorld()->timestr(), "8:00 AM");
+    // Scene changes do not restart it.
+    game->poll(keyPressed(sf::Keyboard::Space));
+    time.advance(sf::seconds(5.1f));
+    game->update();
+    EXPECT_EQ(game->getGameWorld()->timestr(), "8:10 AM");
+    EXPECT_GE(game->getCurrentScene()->getCurrentTime(), sf::seconds(10.1f));
+}
+
+TEST_F(GameScreenTest, TheInterpreterKnowsItsGameScreenOnly)
+{
+    auto game = build();
+    EXPECT_EQ(dz::GameScreen::l_get(game->getLuaState()), game.get());
+    lua_State* foreign = luaL_newstate();
+    EXPECT_EQ(dz::GameScreen::l_get(foreign), nullptr);
+    lua_close(foreign);
+}
+
+TEST_F(GameScreenTest, MissingOrBrokenFilesAreReportedByName)
+{
+    struct Case {
+        std::function<void()> damage;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {[this] { folder.write("maps/Hospital.json", "{ broken"); }, "scene 'Hospital' (maps/Hospital.json): "},
+        {[this] { boost::filesystem::remove(folder / "textures/dabbo.png"); }, "could not load player texture 'textures/dabbo.png'"},
+        {[this] { boost::filesystem::remove(folder / "dabbo.json"); }, "could not load player file"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        entry.damage();
+        // A fresh resource manager: the textures cached before must not hide the damage.
+        dz::ResourceManager fresh{folder.path(), nullptr};
+        try {
+            dz::GameScreen game(fresh, canvas);
+            ADD_FAILURE() << "built anyway";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(entry.message, 0), 0u) << error.what();
+        }
+        writePlayer();
+        writeScene("Hospital", "Zarvello");
+    }
+}
+
+TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
+{
+    dz::test::copyFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", folder / "fonts/mono_bold.ttf");
+    auto finish = [](dz::LoadingScreen& loading) {
+        for (int frame = 0; frame < 2000; ++frame) {
+            auto result = loading.update();
+            if (result.action != dz::ScreenAction::None || !loading.getFailure().empty()) {
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return dz::UpdateResult{};
+    };
+    {
+        dz::LoadingScreen loading(resources, canvas);
+        const auto result = finish(loading);
+        ASSERT_EQ(result.action, dz::ScreenAction::ScreenReady);
+        auto game = std::dynamic_pointer_cast<dz::GameScreen>(boost::any_cast<std::shared_ptr<dz::Screen>>(result.data));
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->getCurrentScene()->getName(), "Zarvello");
+    }
+    folder.write("items/broken.json", "[]");
+    folder.write("maps/EuclidHouse.json", R"({"items": {"broken": {"instances": [{"x": 1, "y": 1}]}}})");
+    dz::LoadingScreen loading(resources, canvas);
+    finish(loading);
+    EXPECT_NE(loading.getFailure().find("could not be loaded"), std::string::npos) << loading.getFailure();
+    EXPECT_EQ(loading.poll(dz::test::keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);
+}
+
+} // namespace
