@@ -115,9 +115,12 @@ void OptionsWindow::updateText()
     if (!selectorShown()) {
         return;
     }
+    // The chosen option stands out by its colour and the arrow. The window's
+    // font is already a bold face: SFML's extra emboldening on top of it
+    // closes the counters of narrow letters at option size ("m" becomes a
+    // solid block), so the option keeps the font's own weight.
     const auto& chosen = options[*selection];
     chosen->setFillColor(sf::Color::Yellow);
-    chosen->setStyle(sf::Text::Bold);
     // The arrow sits in the options' three-space indent.
     selector.setPosition(text->getPosition().x, chosen->getPosition().y);
 }

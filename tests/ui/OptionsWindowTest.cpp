@@ -110,7 +110,8 @@ TEST_F(OptionsWindowTest, LaysOutMessageOptionsAndArrow)
 
     EXPECT_EQ(options->getSelector().getPosition(), sf::Vector2f(indent, yes.getPosition().y));
     EXPECT_EQ(yes.getFillColor(), sf::Color::Yellow);
-    EXPECT_EQ(yes.getStyle(), sf::Text::Bold);
+    // Never emboldened on top of the bold face: that blots out narrow letters.
+    EXPECT_EQ(yes.getStyle(), sf::Text::Regular);
     EXPECT_EQ(no.getFillColor(), sf::Color::White);
     EXPECT_EQ(no.getStyle(), sf::Text::Regular);
 
