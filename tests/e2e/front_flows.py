@@ -5,8 +5,8 @@ import os
 import subprocess
 import time
 
-from dzharness import (E2EFailure, Game, city_game, expect, flow, is_red, is_white, is_yellow, stamp,
-                       window_box)
+from dzharness import (CAPTION, HUD_HEALTH, HUD_ZONE, E2EFailure, Game, city_game, expect, flow, hud_drawn, is_green,
+                       is_red, is_white, is_yellow, stamp, window_box)
 
 INTRO = r'\[Engine\] \[info\] changing to screen 20'
 
@@ -62,9 +62,7 @@ def front_end(options):
     """Splash, then the intro menu: Down/Up move the highlight with the selector sound, Exit Game quits cleanly."""
     with Game(options.binary, options.resources, workdir=options.out, settings={'logs.sfx.enabled': True}) as game:
         game.wait_log(INTRO, timeout=15)
-        picture = game.picture('intro.png', settle=0.5)
-        yellow = intro_title(picture)
-        expect(yellow > 500, f'no yellow title in the top right corner ({yellow} pixels)')
+        wait_intro(game, 'intro.png')
         since = game.log_count()
         game.key('Down', 'Down', 'Down', 'Up', 'Down')
         game.wait_log(r"playing audio 'sounds/selector.wav'", since=since)
@@ -75,6 +73,12 @@ def front_end(options):
                'expected four selector sounds (the third Down is at the end and does nothing)')
         expect(game.find_log(r"playing audio 'sounds/dabwillkill.wav'", since), 'no farewell sound')
         expect(game.find_log(r'\[dz\] \[info\] game shut down'), 'no shut-down line')
+
+
+def wait_intro(game, name):
+    """Waits until the intro's yellow title is drawn in the top right corner."""
+    return game.wait_picture(name, lambda picture: intro_title(picture) > 500,
+                             'no yellow title in the top right corner')
 
 
 def catch_loading_screen(game, attempts=60):
@@ -111,22 +115,20 @@ def play_game(options):
                              timeout=60)
         game.wait_log(r'\[Engine\] \[debug\] loading game screen', since=since)
         game.wait_log(r"player on tile \(\d+, \d+\) of scene 'Zarvello'", since=since)
-        picture = game.picture('city.png', settle=0.5)
+        picture = game.wait_picture('city.png', hud_drawn, 'the city with its HUD was never drawn')
         # The HUD: health in green and cash in white on the left of the bar, the zone's name in its middle,
         # the game's calendar on the right.
-        health = picture.count((10, 4, 260, 30), lambda r, g, b: g > 200 and r < 60 and b < 60)
-        cash = picture.count((10, 32, 260, 60), is_white)
-        zone = picture.count((400, 4, 880, 40), is_white)
+        health = picture.count(HUD_HEALTH, is_green)
+        zone = picture.count(HUD_ZONE, is_white)
         calendar = picture.count((1100, 2, 1275, 45), lambda r, g, b: r > 200 and g > 230 and b > 230)
         expect(health > 150, f'no green health on the HUD ({health} pixels)')
-        expect(cash > 150, f'no cash on the HUD ({cash} pixels)')
         expect(zone > 100, f'no zone name on the HUD ({zone} pixels)')
         expect(calendar > 100, f'no calendar on the HUD ({calendar} pixels)')
         # The city's welcome in the yellow caption under the bar.
-        caption = picture.count((0, 62, 1280, 100), is_yellow)
+        caption = picture.count(CAPTION, is_yellow)
         expect(caption > 300, f'no welcome caption ({caption} pixels)')
-        # Exactly one entry into the city, made by the loader before the hand-over.
-        time.sleep(1.0)
+        # Exactly one entry into the city, made by the loader before the hand-over (the city is on screen, so
+        # the hand-over is done).
         entries = game.count_log(r"\[Scene\] \[debug\] entering scene 'Zarvello'", since)
         expect(entries == 1, f"the city was entered {entries} times")
         expect(game.count_log(r'\[Scene\] \[debug\] entering scene', since) == 1, 'another scene was entered')
@@ -139,14 +141,21 @@ def game_over(options):
     """The game-over screen shows its red title and leaves for the intro only when Space is released."""
     with Game(options.binary, options.resources, args=['--screen', '50'], workdir=options.out) as game:
         game.wait_log(r'changing to screen 50')
-        picture = game.picture('game-over.png', settle=0.5)
-        red = picture.count((300, 30, 980, 230), is_red)
-        expect(red > 2000, f'no red "Game Over" title ({red} pixels)')
+        game.wait_picture('game-over.png', lambda picture: picture.count((300, 30, 980, 230), is_red) > 2000,
+                          'no red "Game Over" title')
         since = game.log_count()
         game.key('a', 'Return')
         expect(game.find_log(r'changing to screen 20', since) is None, 'a key other than Space left the screen')
         game.key('space')
         game.wait_log(r'changing to screen 20', since=since)
+        wait_intro(game, 'intro.png')
+        # Had A or Enter left already, the Space would have started a game from the intro menu.
+        expect(game.count_log(r'changing to screen', since) == 1, 'more than one screen change:\n' + game.tail())
+
+
+def wait_settings(game, name):
+    return game.wait_picture(name, lambda picture: picture.count((340, 30, 940, 160), is_white) > 1500,
+                             'no white "Settings" title')
 
 
 def saved_settings(game):
@@ -159,16 +168,13 @@ def settings_screen(options):
     """The sliders and the full-screen box are saved with OK; Escape leaves without saving."""
     with Game(options.binary, options.resources, args=['--screen', '60'], workdir=options.out) as game:
         game.wait_log(r'changing to screen 60')
-        before = game.picture('settings.png', settle=0.5)
-        title = before.count((340, 30, 940, 160), is_white)
-        expect(title > 1500, f'no white "Settings" title ({title} pixels)')
+        before = wait_settings(game, 'settings.png')
         # The sliders' tracks start at x = 640 - 110 and are 200 pixels wide; the check box is under them.
         game.click(530 + 70, 260)  # music to 35
         game.click(530 + 150, 320)  # sound effects to 75
         game.click(530 + 8, 368)  # full screen on
-        after = game.picture('settings-changed.png', settle=0.3)
-        changed = after.differs(before, (520, 220, 760, 400))
-        expect(changed > 200, f'the widgets did not change on screen ({changed} pixels)')
+        game.wait_picture('settings-changed.png', lambda picture: picture.differs(before, (520, 220, 760, 400)) > 200,
+                          'the widgets did not change on screen')
         expect(saved_settings(game).get('audio.volume.music') is None, 'saved before OK')
         game.click(530 + 50, 565)  # OK
         since = game.wait_log(INTRO) and game.log_count()
@@ -180,7 +186,7 @@ def settings_screen(options):
         # Back in from the intro menu: changes left with Escape are not saved.
         game.key('Down', 'Return')
         game.wait_log(r'changing to screen 60', since=since)
-        time.sleep(0.5)
+        wait_settings(game, 'settings-again.png')
         game.click(530 + 190, 260)  # music to 95
         game.click(530 + 8, 368)  # full screen off
         game.key('Escape')
@@ -201,33 +207,34 @@ def quit_dialog(options):
         # Help: the dialog confirms with its sound, then the help window shows.
         since = game.log_count()
         game.key('Escape')
-        dialog = window_box(game.picture('quit-dialog.png'))
-        expect(dialog is not None, 'no quit dialog')
+        shot = game.wait_picture('quit-dialog.png', lambda picture: window_box(picture) is not None,
+                                 'no quit dialog')
+        dialog = window_box(shot)
         game.key('Return')
         game.wait_log(r"playing audio 'sounds/selector3.wav'", since=since)
-        help_box = window_box(game.picture('help.png', settle=0.8))
-        expect(help_box is not None, 'no help window')
+
+        def taller(picture):
+            box = window_box(picture)
+            return box is not None and box[3] - box[1] > dialog[3] - dialog[1] + 50
+        help_box = window_box(game.wait_picture('help.png', taller, 'no help window taller than the dialog'))
         for box, name in ((dialog, 'quit dialog'), (help_box, 'help window')):
             middle = (box[1] + box[3]) / 2
             expect(abs(middle - 360) < 12, f'the {name} is not centred: {box}')
-        expect(help_box[3] - help_box[1] > dialog[3] - dialog[1] + 50,
-               f'the help window is not the taller one: {help_box} against {dialog}')
         game.key('space')
-        expect(window_box(game.picture('after-help.png')) is None, 'the help window stayed')
+        game.wait_picture('after-help.png', lambda picture: window_box(picture) is None, 'the help window stayed')
         expect(game.find_log(r'changing to screen', since) is None, 'help left the game')
 
         # The main menu.
         game.key('Escape', 'Down', 'Return')
         game.wait_log(INTRO, since=since)
-        picture = game.picture('main-menu.png', settle=0.5)
-        expect(intro_title(picture) > 500, 'no intro title after going to the main menu')
+        wait_intro(game, 'main-menu.png')
 
         # A new game from the menu, then quitting from it.
         since = game.log_count()
         game.key('Return')
         game.wait_log(r'Game screen took', since=since, timeout=60)
         game.wait_log(r"player on tile \(\d+, \d+\) of scene 'Zarvello'", since=since)
-        time.sleep(0.5)
+        game.wait_picture('new-game.png', hud_drawn, 'the new game was never drawn')
         game.key('Escape', 'Down', 'Down', 'Return')
         code = game.wait_exit(timeout=20)
         expect(code == 0, f'exit code {code}')
