@@ -61,6 +61,9 @@ def unknown_screen(options):
 def front_end(options):
     """Splash, then the intro menu: Down/Up move the highlight with the selector sound, Exit Game quits cleanly."""
     with Game(options.binary, options.resources, workdir=options.out, settings={'logs.sfx.enabled': True}) as game:
+        # The splash screen's studio name in white under its picture, for a second and a half.
+        game.wait_picture('splash.png', lambda picture: picture.count((200, 560, 1080, 720), is_white) > 1500,
+                          'no splash screen with the studio name', timeout=10)
         game.wait_log(INTRO, timeout=15)
         wait_intro(game, 'intro.png')
         since = game.log_count()
