@@ -1,12 +1,12 @@
 """Flows in the running game: walking and running, a building and back, items and the inventory, the cheat menu,
 health down to game over, the tutorial and the traffic. Each starts the game straight in the city."""
+import re
 import time
 
 from dzharness import (CAPTION, HUD_HEALTH, HUD_ZONE, TILE_LINE, E2EFailure, RoadMask, SceneMap, city_game, expect,
                        flow, is_green, is_red, is_white, is_yellow, stamp, window_box)
 
 SOUND = r"\[Audio\] \[trace\] playing audio '{}'"
-HORN = SOUND.format(r'sounds/(carhorn\d|taxihorn)\.wav')
 GREEN = 'green'
 
 
@@ -351,7 +351,9 @@ def traffic(options):
     try:
         city = SceneMap(options.resources, 'Zarvello')
         roads = RoadMask(options.resources)
+        # The game's clock starts after this line, so nothing may come earlier than 5 s after it.
         started = stamp(game.find_log(r'\[Engine\] \[info\] changing to screen 40'))
+        horns = '|'.join(re.escape(kind['horn']) for kind in city.json['vehicles']['assets'])
         since = game.log_count()
         game.key('bracketleft', 'bracketleft', 'bracketleft')  # health 70: still green, one hit makes it yellow
         game.wait_log(r'player health 70', since=since)
@@ -365,12 +367,14 @@ def traffic(options):
             since = game.log_count()
             game.key('v')
             try:
-                horn = game.wait_log(HORN, since=since, timeout=30)
+                horn = game.wait_log(SOUND.format(f'sounds/({horns})\\.wav'), since=since, timeout=30)
                 break
             except E2EFailure:
                 game.key('v')
         expect(horn is not None, f'no car hit the player on {spots[:3]}')
-        expect(stamp(horn) - started >= 5.0, 'a car came before 5 s')
+        # Each new vehicle makes its horn ready: the first did so once the game had run for 5 s.
+        spawned = game.find_log(rf"\[Audio\] \[trace\] caching audio 'sounds/({horns})\.wav'")
+        expect(stamp(spawned) - started >= 5.0, f'a vehicle came before 5 s: {spawned}')
         game.wait_log(r'\[Scene\] \[debug\] player health \d+', since=since)
         hurt, _ = wait_window(game, 'hit.png', 'no warning window at the bottom after the first hit', at_bottom)
         expect(health_colour(hurt) == 'yellow', 'the HUD does not show the lost health')
