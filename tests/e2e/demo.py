@@ -16,6 +16,9 @@ import sys
 import time
 import traceback
 
+# Tests write nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
+
 from city_flows import (SOUND, at_bottom, lane_spots, off_road, wait_health_colour, wait_no_window,
                         wait_window)
 from dzharness import (E2EFailure, Game, RoadMask, SceneMap, expect, hud_drawn, is_red, is_white, stamp,

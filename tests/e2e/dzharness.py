@@ -15,7 +15,6 @@ import json
 import os
 import re
 import select
-import shutil
 import signal
 import subprocess
 import tempfile
@@ -32,14 +31,9 @@ def expect(condition, message):
         raise E2EFailure(message)
 
 
-def copy_tree(source, target):
-    shutil.copytree(source, target, dirs_exist_ok=True)
-
-
 TILE_LINE = re.compile(r"player on tile \((-?\d+), (-?\d+)\) of scene '([^']*)'")
 ENTERING = re.compile(r"\[Scene\] \[debug\] entering scene '([^']*)'")
 STAMP = re.compile(r'^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\]')
-ARROWS = {'Left': (-1, 0), 'Right': (1, 0), 'Up': (0, -1), 'Down': (0, 1)}
 
 
 def stamp(line):
@@ -325,23 +319,6 @@ class Game:
                 raise E2EFailure(f'{message}: the game ended\n' + self.tail())
             time.sleep(0.1)
 
-    @staticmethod
-    def image(path):
-        """The picture as (width, height, bytes of RGB triples)."""
-        picture = Picture(path)
-        return picture.width, picture.height, picture.raw
-
-    @staticmethod
-    def count_pixels(picture, box, predicate):
-        """How many pixels inside box=(left, top, right, bottom) satisfy predicate(r, g, b)."""
-        if not isinstance(picture, Picture):
-            picture = Picture.from_raw(*picture)
-        return picture.count(box, predicate)
-
-    @staticmethod
-    def pixel(path, x, y):
-        return Picture(path).at(x, y)
-
     # -- the player's tile ------------------------------------------------
     def tiles(self, since=0):
         """Every tile the player was logged on since a log position: [(x, y, scene)]."""
@@ -444,23 +421,11 @@ class Game:
 class Picture:
     """A screenshot's pixels, read back with ImageMagick."""
 
-    def __init__(self, path=None):
+    def __init__(self, path):
         self.path = path
-        if path is None:
-            return
         size = subprocess.run(['identify', '-format', '%w %h', path], capture_output=True, text=True, check=True)
         self.width, self.height = (int(v) for v in size.stdout.split())
         self.raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
-
-    @classmethod
-    def from_raw(cls, width, height, raw):
-        picture = cls()
-        picture.width, picture.height, picture.raw = width, height, raw
-        return picture
-
-    def at(self, x, y):
-        offset = (y * self.width + x) * 3
-        return self.raw[offset], self.raw[offset + 1], self.raw[offset + 2]
 
     def count(self, box, predicate):
         """How many pixels inside box=(left, top, right, bottom) satisfy predicate(r, g, b)."""
@@ -519,10 +484,6 @@ class Picture:
 
 
 # Colours the game draws with.
-def near(colour, r, g, b, tolerance=40):
-    return abs(colour[0] - r) <= tolerance and abs(colour[1] - g) <= tolerance and abs(colour[2] - b) <= tolerance
-
-
 def is_cyan(r, g, b):
     """The border of the game's modal windows."""
     return r < 40 and g > 215 and b > 215

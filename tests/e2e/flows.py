@@ -9,6 +9,9 @@ import os
 import sys
 import traceback
 
+# Tests write nothing into the source tree, compiled modules included.
+sys.dont_write_bytecode = True
+
 import city_flows  # noqa: F401  (registers its flows)
 import front_flows  # noqa: F401
 from dzharness import FLOWS, E2EFailure
