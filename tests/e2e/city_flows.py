@@ -125,7 +125,7 @@ def building(options):
     game = city_game(options)
     try:
         city = SceneMap(options.resources, 'Zarvello')
-        door, tiles = city.door('EuclidHouse')
+        _, tiles = city.door('EuclidHouse')
         here = game.tile()
         entrance = min(tiles, key=lambda t: abs(t[0] - here[0]) + abs(t[1] - here[1]))
         game.walk_to(entrance)
@@ -160,15 +160,6 @@ def building(options):
         expect(first == below, f'walking down from the door reached {first}, not {below}')
     finally:
         game.stop()
-
-
-def press_until(game, key, pattern, since, attempts=6):
-    """Presses a key until a log line matching pattern appears (a window's first key may be taken by focus)."""
-    for _ in range(attempts):
-        game.key(key)
-        if game.find_log(pattern, since):
-            return
-    raise E2EFailure(f'{key} did not lead to /{pattern}/')
 
 
 @flow
