@@ -276,12 +276,14 @@ void Scene::wireHud()
     hud->setHealth(static_cast<unsigned>(player->getHealth()));
     hud->setBalance(player->getBalance());
     const std::weak_ptr<Hud> shown = hud;
-    healthConnection = player->healthChanged.connect([shown](unsigned health) {
+    healthConnection = player->healthChanged.connect([shown, log = logger](unsigned health) {
+        log->debug("player health {}", health);
         if (const auto display = shown.lock()) {
             display->setHealth(health);
         }
     });
-    balanceConnection = player->balanceChanged.connect([shown](float balance) {
+    balanceConnection = player->balanceChanged.connect([shown, log = logger](float balance) {
+        log->debug("player cash {:.2f}", balance);
         if (const auto display = shown.lock()) {
             display->setBalance(balance);
         }
@@ -856,6 +858,9 @@ void Scene::updateCurrentTile(const TileInfo& info)
         return;
     }
     currentTile = info;
+    // Where the player stands is otherwise only on screen; the line lets a
+    // log tell a play session (and the end-to-end tests follow the walk).
+    logger->debug("player on tile ({}, {}) of scene '{}'", info.tile.x, info.tile.y, name);
 
     if (!onItem) {
         if (info.type == TileInfo::Type::Zone) {

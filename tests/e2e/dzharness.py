@@ -4,11 +4,17 @@ A Game starts build/bin/dabbo-zarvello inside its own Xvfb server with the null
 sound device, a temporary settings file (windowed, fixed size) and trace
 logging; it types real keys with xdotool, waits on log lines (every wait is
 bounded), takes screenshots with ImageMagick's import and reads pixels back.
+
+Walking is steered by the scene's "player on tile (x, y)" debug lines: an
+arrow key is held until the wanted tile is logged, then released, and a
+short correction follows if the player overshot.
 """
+import ctypes
+import datetime
 import json
 import os
 import re
-import shutil
+import select
 import signal
 import subprocess
 import tempfile
@@ -20,11 +26,53 @@ class E2EFailure(AssertionError):
     pass
 
 
-def _free_display():
-    for number in range(100, 400):
-        if not os.path.exists(f'/tmp/.X{number}-lock') and not os.path.exists(f'/tmp/.X11-unix/X{number}'):
-            return number
-    raise E2EFailure('no free X display number')
+def expect(condition, message):
+    if not condition:
+        raise E2EFailure(message)
+
+
+TILE_LINE = re.compile(r"player on tile \((-?\d+), (-?\d+)\) of scene '([^']*)'")
+ENTERING = re.compile(r"\[Scene\] \[debug\] entering scene '([^']*)'")
+STAMP = re.compile(r'^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\]')
+
+
+def stamp(line):
+    """The time stamp at the start of a log line, in seconds."""
+    found = STAMP.match(line)
+    expect(found, f'log line without a time stamp: {line!r}')
+    return datetime.datetime.strptime(found.group(1), '%Y-%m-%d %H:%M:%S.%f').timestamp()
+
+
+class _XTestKeyboard:
+    """Holds and releases single keys through the XTEST extension.
+
+    xdotool's keydown presses left Shift along with right Shift, which makes
+    creeping (right Shift) look like running (left Shift); sending the key's
+    own key code presses exactly that key."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
+        self.xtst = ctypes.cdll.LoadLibrary('libXtst.so.6')
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        expect(self.display, f'cannot open display {display}')
+
+    def send(self, name, press):
+        keycode = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        expect(keycode != 0, f'no key {name!r} on the virtual keyboard')
+        self.xtst.XTestFakeKeyEvent(self.display, keycode, 1 if press else 0, 0)
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
 
 
 class Game:
@@ -48,10 +96,16 @@ class Game:
         self.process = None
         self.window = None
         self.env = None
+        self.logfile = None
+        self.keyboard = None
 
     # -- life cycle -------------------------------------------------------
     def __enter__(self):
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -59,13 +113,18 @@ class Game:
         return False
 
     def start(self, wait_window=True):
-        number = _free_display()
         width, height = self.size.split('x')
-        self.xvfb = subprocess.Popen(
-            ['Xvfb', f':{number}', '-screen', '0', f'{width}x{height}x24', '-nolisten', 'tcp'],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = f'/tmp/.X11-unix/X{number}'
-        self._until(lambda: os.path.exists(socket), 10, 'Xvfb did not start')
+        # Xvfb picks a free display number itself and writes it to the pipe, so
+        # games started at the same time (by other test runs too) never share one.
+        reader, writer = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                ['Xvfb', '-displayfd', str(writer), '-screen', '0', f'{width}x{height}x24', '-nolisten', 'tcp',
+                 '-noreset'],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(writer,))
+        finally:
+            os.close(writer)
+        number = self._read_display(reader)
         self.env = dict(os.environ, DISPLAY=f':{number}', ALSOFT_DRIVERS='null')
         command = [self.binary, '--config', self.config, '--window-size', self.size, '--loglevel', self.loglevel]
         if self.resources:
@@ -77,6 +136,23 @@ class Game:
         threading.Thread(target=self._read_output, daemon=True).start()
         if wait_window:
             self.window = self._find_window()
+
+    def _read_display(self, reader, timeout=20):
+        """The display number Xvfb reports once it accepts connections."""
+        text = b''
+        end = time.time() + timeout
+        try:
+            while not text.endswith(b'\n'):
+                remaining = end - time.time()
+                if remaining <= 0 or not select.select([reader], [], [], remaining)[0]:
+                    raise E2EFailure(f'Xvfb did not start within {timeout} s')
+                chunk = os.read(reader, 16)
+                if not chunk:
+                    raise E2EFailure('Xvfb ended without a display')
+                text += chunk
+        finally:
+            os.close(reader)
+        return int(text)
 
     def _read_output(self):
         for line in self.process.stdout:
@@ -93,17 +169,21 @@ class Game:
             return ids[-1] if ids else None
         window = self._until(found, timeout, 'the game window did not appear')
         self.xdo('windowmove', window, '0', '0')
-        self.xdo('windowfocus', window)
+        self.xdo('windowfocus', '--sync', window)
         return window
 
     def stop(self):
         if self.process and self.process.poll() is None:
+            self.thaw()
             os.killpg(self.process.pid, signal.SIGTERM)
             try:
                 self.process.wait(5)
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait()
+        if self.keyboard:
+            self.keyboard.close()
+            self.keyboard = None
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -115,20 +195,51 @@ class Game:
         except subprocess.TimeoutExpired:
             raise E2EFailure(f'the game did not end within {timeout} s:\n' + self.tail())
 
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def window_exists(self):
+        return bool(self.xdo('search', '--name', 'Dabbo Zarvello').stdout.split())
+
+    def freeze(self):
+        """Stops every thread of the game, so that what is on screen stays there."""
+        os.killpg(self.process.pid, signal.SIGSTOP)
+
+    def thaw(self):
+        os.killpg(self.process.pid, signal.SIGCONT)
+
     # -- input ------------------------------------------------------------
+    # Keys go through the XTEST extension to the focused window: the game
+    # reads held keys from the keyboard state, which sent events would not
+    # change. Each game has a display of its own, and its window is focused
+    # again before every key, so no key can reach another program.
     def xdo(self, *args):
-        return subprocess.run(['xdotool'] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
+        result = subprocess.run(['xdotool'] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
+        if 'No such key name' in result.stderr:
+            raise E2EFailure(f'xdotool {" ".join(map(str, args))}: {result.stderr.strip()}')
+        return result
+
+    def focus(self):
+        if self.window:
+            self.xdo('windowfocus', '--sync', self.window)
 
     def key(self, *names, pause=0.15):
         for name in names:
+            self.focus()
             self.xdo('key', '--delay', '40', name)
             time.sleep(pause)
 
     def keydown(self, name):
-        self.xdo('keydown', name)
+        self.focus()
+        self._keyboard().send(name, True)
 
     def keyup(self, name):
-        self.xdo('keyup', name)
+        self._keyboard().send(name, False)
+
+    def _keyboard(self):
+        if self.keyboard is None:
+            self.keyboard = _XTestKeyboard(self.env['DISPLAY'])
+        return self.keyboard
 
     def hold(self, name, seconds):
         self.keydown(name)
@@ -136,6 +247,7 @@ class Game:
         self.keyup(name)
 
     def click(self, x, y):
+        self.focus()
         self.xdo('mousemove', '--window', self.window, x, y)
         time.sleep(0.1)
         self.xdo('click', '1')
@@ -145,6 +257,10 @@ class Game:
         with self._lock:
             return len(self.lines)
 
+    def log_lines(self, since=0):
+        with self._lock:
+            return list(self.lines[since:])
+
     def find_log(self, pattern, since=0):
         regex = re.compile(pattern)
         with self._lock:
@@ -153,10 +269,13 @@ class Game:
                     return line
         return None
 
-    def count_log(self, pattern, since=0):
+    def find_all(self, pattern, since=0):
         regex = re.compile(pattern)
         with self._lock:
-            return sum(1 for line in self.lines[since:] if regex.search(line))
+            return [line for line in self.lines[since:] if regex.search(line)]
+
+    def count_log(self, pattern, since=0):
+        return len(self.find_all(pattern, since))
 
     def wait_log(self, pattern, timeout=20, since=0):
         def found():
@@ -170,41 +289,124 @@ class Game:
         with self._lock:
             return '\n'.join(self.lines[-count:])
 
-    def screenshot(self, name):
+    def screenshot(self, name, settle=0.0):
+        if settle:
+            time.sleep(settle)  # let the game draw the frame the last event asked for
         path = os.path.join(self.workdir, name)
         result = subprocess.run(['import', '-window', 'root', path], env=self.env, capture_output=True, text=True)
         if result.returncode != 0:
             raise E2EFailure('screenshot failed: ' + result.stderr)
         return path
 
-    @staticmethod
-    def image(path):
-        """The picture as (width, height, bytes of RGB triples)."""
-        size = subprocess.run(['identify', '-format', '%w %h', path], capture_output=True, text=True, check=True)
-        width, height = (int(v) for v in size.stdout.split())
-        raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
-        return width, height, raw
+    def picture(self, name, settle=0.3):
+        """A screenshot read back as a Picture."""
+        return Picture(self.screenshot(name, settle))
 
-    @staticmethod
-    def count_pixels(picture, box, predicate):
-        """How many pixels inside box=(left, top, right, bottom) satisfy predicate(r, g, b)."""
-        width, _, raw = picture
-        left, top, right, bottom = box
-        found = 0
-        for y in range(top, bottom):
-            row = y * width * 3
-            for x in range(left, right):
-                offset = row + x * 3
-                if predicate(raw[offset], raw[offset + 1], raw[offset + 2]):
-                    found += 1
-        return found
+    def wait_picture(self, name, condition, message, timeout=15):
+        """Takes screenshots until condition(picture) holds and returns that picture.
 
-    @staticmethod
-    def pixel(path, x, y):
-        text = subprocess.run(['convert', path, '-format', f'%[fx:int(255*p{{{x},{y}}}.r)],'
-                               f'%[fx:int(255*p{{{x},{y}}}.g)],%[fx:int(255*p{{{x},{y}}}.b)]', 'info:'],
-                              capture_output=True, text=True, check=True).stdout
-        return tuple(int(v) for v in text.split(','))
+        What a key press changes on screen is drawn in one of the next frames;
+        on a busy machine that can take a while, so this looks again (bounded)
+        instead of guessing a delay."""
+        end = time.time() + timeout
+        while True:
+            picture = self.picture(name, settle=0)
+            if condition(picture):
+                return picture
+            if time.time() > end:
+                raise E2EFailure(f'{message} (after {timeout} s; see {picture.path})')
+            if not self.running():
+                raise E2EFailure(f'{message}: the game ended\n' + self.tail())
+            time.sleep(0.1)
+
+    # -- the player's tile ------------------------------------------------
+    def tiles(self, since=0):
+        """Every tile the player was logged on since a log position: [(x, y, scene)]."""
+        result = []
+        for line in self.find_all(TILE_LINE.pattern, since):
+            found = TILE_LINE.search(line)
+            result.append((int(found.group(1)), int(found.group(2)), found.group(3)))
+        return result
+
+    def scene(self):
+        """The name of the scene entered last."""
+        lines = self.find_all(ENTERING.pattern)
+        expect(lines, 'no scene was entered yet\n' + self.tail())
+        return ENTERING.search(lines[-1]).group(1)
+
+    def tile(self, scene=None):
+        """The player's last logged tile (x, y) in a scene, by default the current one.
+
+        A scene remembers where the player left it and logs no new tile when
+        the player comes back to the same one, so the last line of that scene
+        is where the player stands."""
+        scene = scene or self.scene()
+        for x, y, where in reversed(self.tiles()):
+            if where == scene:
+                return x, y
+        raise E2EFailure(f'no tile of the player was logged in {scene} yet\n' + self.tail())
+
+    def wait_still(self, quiet=0.35, timeout=5):
+        """Waits until no new tile has been logged for `quiet` seconds."""
+        end = time.time() + timeout
+        last = len(self.tiles())
+        calm_since = time.time()
+        while time.time() < end:
+            time.sleep(0.05)
+            now = len(self.tiles())
+            if now != last:
+                last, calm_since = now, time.time()
+            elif time.time() - calm_since >= quiet:
+                return self.tile()
+        raise E2EFailure('the player kept walking')
+
+    def walk(self, key, until, run=False, timeout=30):
+        """Holds an arrow key (with left Shift when running) until until((x, y)) holds for a logged tile.
+
+        Returns the tile the player stands on once it has stopped."""
+        since = self.log_count()
+        scene = self.scene()
+        if until(self.tile()):
+            return self.tile()
+        if run:
+            self.keydown('Shift_L')
+        self.keydown(key)
+        try:
+            end = time.time() + timeout
+            while not any(until(tile[:2]) for tile in self.tiles(since) if tile[2] == scene):
+                if time.time() > end:
+                    raise E2EFailure(f'holding {key} did not bring the player there within {timeout} s; '
+                                     f'last tile {self.tile()}')
+                if not self.running():
+                    raise E2EFailure('the game ended while the player walked\n' + self.tail())
+                time.sleep(0.01)
+        finally:
+            self.keyup(key)
+            if run:
+                self.keyup('Shift_L')
+        return self.wait_still()
+
+    def walk_to(self, target, run_beyond=6, attempts=6):
+        """Walks to a tile: first across, then up or down; runs while far away, then walks, then corrects."""
+        tx, ty = target
+        for _ in range(attempts):
+            x, y = self.tile()
+            if (x, y) == (tx, ty):
+                return x, y
+            if x != tx:
+                key = 'Right' if tx > x else 'Left'
+                sign = 1 if tx > x else -1
+                if abs(tx - x) > run_beyond:
+                    self.walk(key, lambda t: sign * (tx - t[0]) <= run_beyond // 2, run=True)
+                self.walk(key, lambda t: sign * (t[0] - tx) >= 0)
+                continue
+            key = 'Down' if ty > y else 'Up'
+            sign = 1 if ty > y else -1
+            if abs(ty - y) > run_beyond:
+                self.walk(key, lambda t: sign * (ty - t[1]) <= run_beyond // 2, run=True)
+            self.walk(key, lambda t: sign * (t[1] - ty) >= 0)
+        expect(self.tile() == (tx, ty), f'could not walk to {target}: the player is on {self.tile()}')
+        return self.tile()
 
     def _until(self, condition, timeout, message):
         end = time.time() + timeout
@@ -216,10 +418,197 @@ class Game:
         raise E2EFailure(f'{message} (after {timeout} s)\n' + (self.tail() if self.process else ''))
 
 
-def expect(condition, message):
-    if not condition:
-        raise E2EFailure(message)
+class Picture:
+    """A screenshot's pixels, read back with ImageMagick."""
+
+    def __init__(self, path):
+        self.path = path
+        size = subprocess.run(['identify', '-format', '%w %h', path], capture_output=True, text=True, check=True)
+        self.width, self.height = (int(v) for v in size.stdout.split())
+        self.raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+
+    def count(self, box, predicate):
+        """How many pixels inside box=(left, top, right, bottom) satisfy predicate(r, g, b)."""
+        left, top, right, bottom = box
+        found = 0
+        for y in range(top, bottom):
+            row = y * self.width * 3
+            for x in range(left, right):
+                offset = row + x * 3
+                if predicate(self.raw[offset], self.raw[offset + 1], self.raw[offset + 2]):
+                    found += 1
+        return found
+
+    def bounds(self, predicate, box=None, minimum=30):
+        """The smallest (left, top, right, bottom) holding every matching row and column that has at
+        least `minimum` matching pixels, or None."""
+        left, top, right, bottom = box or (0, 0, self.width, self.height)
+        rows = [0] * self.height
+        columns = [0] * self.width
+        for y in range(top, bottom):
+            row = y * self.width * 3
+            for x in range(left, right):
+                offset = row + x * 3
+                if predicate(self.raw[offset], self.raw[offset + 1], self.raw[offset + 2]):
+                    rows[y] += 1
+                    columns[x] += 1
+        ys = [y for y, n in enumerate(rows) if n >= minimum]
+        xs = [x for x, n in enumerate(columns) if n >= minimum]
+        if not ys or not xs:
+            return None
+        return xs[0], ys[0], xs[-1] + 1, ys[-1] + 1
+
+    def matching(self, box, predicate):
+        """The set of (x, y) inside box whose pixel satisfies predicate(r, g, b)."""
+        left, top, right, bottom = box
+        found = set()
+        for y in range(top, bottom):
+            row = y * self.width * 3
+            for x in range(left, right):
+                offset = row + x * 3
+                if predicate(self.raw[offset], self.raw[offset + 1], self.raw[offset + 2]):
+                    found.add((x, y))
+        return found
+
+    def differs(self, other, box, tolerance=24):
+        """How many pixels inside box differ between two pictures of the same size."""
+        left, top, right, bottom = box
+        found = 0
+        for y in range(top, bottom):
+            row = y * self.width * 3
+            for x in range(left, right):
+                offset = row + x * 3
+                if any(abs(self.raw[offset + i] - other.raw[offset + i]) > tolerance for i in range(3)):
+                    found += 1
+        return found
 
 
-def copy_tree(source, target):
-    shutil.copytree(source, target, dirs_exist_ok=True)
+# Colours the game draws with.
+def is_cyan(r, g, b):
+    """The border of the game's modal windows."""
+    return r < 40 and g > 215 and b > 215
+
+
+def is_red(r, g, b):
+    return r > 200 and g < 50 and b < 50
+
+
+def is_white(r, g, b):
+    return r > 215 and g > 215 and b > 215
+
+
+def is_yellow(r, g, b):
+    return r > 215 and g > 215 and b < 60
+
+
+def is_green(r, g, b):
+    return r < 60 and g > 200 and b < 60
+
+
+# Where the HUD's texts are (window pixels).
+HUD_HEALTH = (10, 4, 260, 30)
+HUD_CASH = (10, 32, 260, 60)
+HUD_ZONE = (300, 2, 980, 42)
+CAPTION = (0, 62, 1280, 100)  # the yellow description text under the bar
+
+
+def hud_drawn(picture):
+    """The HUD's cash line (always white) is on screen."""
+    return picture.count(HUD_CASH, is_white) > 150
+
+
+def window_box(picture):
+    """Where a modal window's cyan frame is on screen, or None."""
+    return picture.bounds(is_cyan, minimum=60)
+
+
+class SceneMap:
+    """A scene's map file, read the way the game reads its zones and items."""
+
+    def __init__(self, resources, scene):
+        with open(os.path.join(resources, 'maps', f'{scene}.json')) as stream:
+            self.json = json.load(stream)
+        self.zones = []
+        seen = set()
+        for zone in self.json.get('zones', []):
+            rects = zone.get('rects', [])
+            if isinstance(rects, str):
+                rects = [rects]
+            for text in rects:
+                try:
+                    x1, y1, x2, y2 = (float(v) for v in text.split(',')[:4])
+                except ValueError:
+                    continue
+                if (x1, y1) in seen:
+                    continue  # the first rect with a corner wins, as in the game
+                seen.add((x1, y1))
+                self.zones.append((x1, y1, x2, y2, zone))
+        self.zones.sort(key=lambda entry: (entry[0], entry[1]))
+
+    def start(self):
+        start = self.json['player']['start']
+        return int(start['x']), int(start['y'])
+
+    def zone_at(self, tile):
+        x, y = tile
+        for x1, y1, x2, y2, zone in self.zones:
+            if min(x1, x2) <= x <= max(x1, x2) and min(y1, y2) <= y <= max(y1, y2):
+                return zone
+        return None
+
+    def door(self, scene):
+        """The zone that leads to a scene and the tiles it covers."""
+        for x1, y1, x2, y2, zone in self.zones:
+            transition = zone.get('transition') or {}
+            if transition.get('scene') == scene:
+                tiles = [(x, y) for x in range(int(min(x1, x2)), int(max(x1, x2)) + 1)
+                         for y in range(int(min(y1, y2)), int(max(y1, y2)) + 1)]
+                return zone, tiles
+        raise E2EFailure(f'no zone leads to {scene}')
+
+    def items(self, kind):
+        """The placed tiles of one kind of item."""
+        entry = self.json.get('items', {}).get(kind, {})
+        return [(int(i['x']), int(i['y'])) for i in entry.get('instances', [])
+                if isinstance(i.get('x'), (int, float)) and isinstance(i.get('y'), (int, float))]
+
+
+class RoadMask:
+    """The city's road mask: '#' where the traffic drives."""
+
+    def __init__(self, resources):
+        with open(os.path.join(resources, 'maps', 'Zarvello.roads.json')) as stream:
+            self.tiles = json.load(stream)['tiles']
+
+    def is_road(self, tile):
+        x, y = tile
+        return 0 <= y < len(self.tiles) and 0 <= x < len(self.tiles[y]) and self.tiles[y][x] == '#'
+
+
+# -- the flow registry: each flow is one CTest test ----------------------------
+FLOWS = {}
+
+
+def flow(function):
+    """Registers a flow under its function's name."""
+    FLOWS[function.__name__] = function
+    return function
+
+
+def city_game(options, settings=None, args=()):
+    """A game started straight in the city (screen 40), with the player's first tile logged."""
+    values = {'logs.sfx.enabled': True}
+    values.update(settings or {})
+    game = Game(options.binary, options.resources, args=['--screen', '40', *args], workdir=options.out,
+                settings=values)
+    game.start()
+    try:
+        game.wait_log(r"\[Scene\] \[debug\] entering scene 'Zarvello'", timeout=30)
+        game.wait_log(TILE_LINE.pattern, timeout=10)
+        # The first frames of the big city map take a while on a busy machine;
+        # keys pressed before the game draws would be taken in all at once.
+        game.wait_picture('city-drawn.png', hud_drawn, 'the city with its HUD was never drawn', timeout=30)
+    except BaseException:
+        game.stop()
+        raise
+    return game

@@ -202,6 +202,7 @@ TEST_F(SceneInput, EveryStepPlaysTheWalkingSoundAtMostEvery275Milliseconds)
 
 TEST_F(SceneInput, NewTilesCallTheScriptOnlyWhenTheTileChanges)
 {
+    dz::test::LogCapture log("Scene");
     auto& scene = enteredScene(nlohmann::json::object(), recordingScript());
     std::vector<sf::Vector2f> hooked;
     scene.tileHook = [&](const dz::TileInfo& info) { hooked.push_back(info.tile); };
@@ -221,6 +222,16 @@ TEST_F(SceneInput, NewTilesCallTheScriptOnlyWhenTheTileChanges)
     EXPECT_EQ(calls(), "init,tile 2 3,enter,tile 3 3");
     EXPECT_EQ(hooked, (std::vector<sf::Vector2f>{{3.f, 3.f}}));
     EXPECT_EQ(scene.getCurrentTile().tile, sf::Vector2f(3.f, 3.f));
+    // Each new tile is logged once, the start tile included; steps within a
+    // tile are not.
+    std::vector<std::string> tiles;
+    for (const auto& line : log.at("debug")) {
+        if (line.rfind("player on tile", 0) == 0) {
+            tiles.push_back(line);
+        }
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{
+                         "player on tile (2, 3) of scene 'Test'", "player on tile (3, 3) of scene 'Test'"}));
 }
 
 TEST_F(SceneInput, ArrivingOnTheRecordedTileDoesNothing)

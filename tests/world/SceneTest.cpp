@@ -1,5 +1,6 @@
 #include "world/Scene.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -259,6 +260,7 @@ TEST_F(SceneLifecycle, AStateThePlayerLacksIsReportedAndEntryGoesOn)
 
 TEST_F(SceneLifecycle, TheHudFollowsThePlayerOnlyWhileTheSceneIsCurrent)
 {
+    dz::test::LogCapture log("Scene");
     writeMap(basicMap());
     auto& scene = makeScene();
     scene.init();
@@ -282,6 +284,13 @@ TEST_F(SceneLifecycle, TheHudFollowsThePlayerOnlyWhileTheSceneIsCurrent)
     EXPECT_EQ(player->animationStep.num_slots(), 0u);
     EXPECT_EQ(player->healthChanged.num_slots(), 0u);
     EXPECT_EQ(player->balanceChanged.num_slots(), 0u);
+    // Changes are logged while the scene shows them, and only then.
+    const auto lines = log.at("debug");
+    const auto has = [&lines](const std::string& text) { return std::count(lines.begin(), lines.end(), text); };
+    EXPECT_EQ(has("player health 30"), 1);
+    EXPECT_EQ(has("player cash 3.00"), 1);
+    EXPECT_EQ(has("player health 90"), 0);
+    EXPECT_EQ(has("player cash 100.00"), 0);
 }
 
 TEST_F(SceneLifecycle, MusicPlaysOnEntryAndPausesOnExit)
