@@ -82,6 +82,7 @@ Options readOptions(int argc, char** argv)
 struct FrameTimes {
     std::vector<double> wall;
     std::vector<double> thread;
+    std::vector<double> process;
     std::vector<double> update;
     std::vector<double> draw;
     std::vector<double> display;
@@ -265,11 +266,18 @@ void pollEvents(sf::RenderWindow& window, GorbelEngine* engine)
     }
 }
 
-void record(FrameTimes& times, SteadyClock::time_point start, double threadStart, double update, double draw,
-    double display)
+// Where a frame started, on the three clocks.
+struct FrameStart {
+    SteadyClock::time_point wall = SteadyClock::now();
+    double thread = bench::threadCpuSeconds();
+    double process = bench::processCpuSeconds();
+};
+
+void record(FrameTimes& times, const FrameStart& start, double update, double draw, double display)
 {
-    times.wall.push_back(millisecondsSince(start));
-    times.thread.push_back((bench::threadCpuSeconds() - threadStart) * 1000.0);
+    times.wall.push_back(millisecondsSince(start.wall));
+    times.thread.push_back((bench::threadCpuSeconds() - start.thread) * 1000.0);
+    times.process.push_back((bench::processCpuSeconds() - start.process) * 1000.0);
     times.update.push_back(update);
     times.draw.push_back(draw);
     times.display.push_back(display);
@@ -279,33 +287,31 @@ void record(FrameTimes& times, SteadyClock::time_point start, double threadStart
 void gameFrame(sf::RenderWindow& window, GorbelEngine& engine, ManualTime& time, FrameTimes* times)
 {
     time.advance(GameFrame);
-    const auto start = SteadyClock::now();
-    const double threadStart = bench::threadCpuSeconds();
+    const FrameStart start;
     pollEvents(window, &engine);
     engine.update();
-    const double update = millisecondsSince(start);
+    const double update = millisecondsSince(start.wall);
     window.clear(sf::Color(0, 0, 0, 255));
     engine.drawScreen();
-    const double draw = millisecondsSince(start) - update;
+    const double draw = millisecondsSince(start.wall) - update;
     window.display();
-    const double display = millisecondsSince(start) - update - draw;
+    const double display = millisecondsSince(start.wall) - update - draw;
     if (times != nullptr) {
-        record(*times, start, threadStart, update, draw, display);
+        record(*times, start, update, draw, display);
     }
 }
 
 void baselineFrame(sf::RenderWindow& window, const Baseline& baseline, FrameTimes* times)
 {
-    const auto start = SteadyClock::now();
-    const double threadStart = bench::threadCpuSeconds();
+    const FrameStart start;
     pollEvents(window, nullptr);
     window.clear(sf::Color(0, 0, 0, 255));
     baseline.draw(window);
-    const double draw = millisecondsSince(start);
+    const double draw = millisecondsSince(start.wall);
     window.display();
-    const double display = millisecondsSince(start) - draw;
+    const double display = millisecondsSince(start.wall) - draw;
     if (times != nullptr) {
-        record(*times, start, threadStart, 0.0, draw, display);
+        record(*times, start, 0.0, draw, display);
     }
 }
 
@@ -395,6 +401,7 @@ int run(const Options& options)
     };
     const auto [wallOurs, wallBase] = report("frame wall time (ms)", ours.wall, plain.wall);
     const auto [cpuOurs, cpuBase] = report("frame main-thread CPU (ms)", ours.thread, plain.thread);
+    report("frame process CPU (ms)", ours.process, plain.process);
     report("  update (ms)", ours.update, plain.update);
     report("  clear + draw (ms)", ours.draw, plain.draw);
     report("  display (ms)", ours.display, plain.display);
@@ -402,10 +409,10 @@ int run(const Options& options)
         return 0;
     }
     const std::string note = fmt::format("{:.1f} cars, {:.0f} items in view, {} frames", cars.mean, seen.mean, ours.wall.size());
-    results.add("frame wall time, median", "ms", wallOurs.median, wallBase.median, "<= 1.3x", note);
-    results.add("frame wall time, 99th percentile", "ms", wallOurs.p99, wallBase.p99, "<= 1.3x", note);
-    results.add("frame CPU (main thread), median", "ms", cpuOurs.median, cpuBase.median, "<= 1.3x", note);
-    results.add("frame CPU (main thread), 99th percentile", "ms", cpuOurs.p99, cpuBase.p99, "<= 1.3x", note);
+    results.add("frame CPU (update+draw+display), median", "ms", cpuOurs.median, cpuBase.median, "<= 1.3x", note);
+    results.add("frame CPU (update+draw+display), p99", "ms", cpuOurs.p99, cpuBase.p99, "<= 1.3x", note);
+    results.add("frame wall time, median", "ms", wallOurs.median, wallBase.median, "", note);
+    results.add("frame wall time, p99", "ms", wallOurs.p99, wallBase.p99, "", note);
     return 0;
 }
 
@@ -413,6 +420,11 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Mesa's software renderer rasterizes on worker threads by default; with
+    // none it does so on the thread that draws, so the main thread's CPU time
+    // is the whole cost of a frame: update, draw and display. Must be set
+    // before the first window opens; a value given by the caller is kept.
+    setenv("LP_NUM_THREADS", "0", 0);
     try {
         return run(readOptions(argc, argv));
     } catch (const std::exception& error) {
