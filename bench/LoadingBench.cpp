@@ -27,6 +27,7 @@
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics.hpp>
 #include <fmt/format.h>
 #include <lua.hpp>
@@ -76,6 +77,27 @@ double millisecondsSince(SteadyClock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
+
+// What one piece of work on this thread cost: real time, CPU time (user and
+// system) and the pages the kernel had to hand it (minor faults).
+struct Cost {
+    double wall = 0.0;
+    double cpu = 0.0;
+    long faults = 0;
+};
+
+class Stopwatch {
+public:
+    Cost stop() const
+    {
+        return {millisecondsSince(wall), (bench::threadCpuSeconds() - cpu) * 1000.0, bench::threadMinorFaults() - faults};
+    }
+
+private:
+    SteadyClock::time_point wall = SteadyClock::now();
+    double cpu = bench::threadCpuSeconds();
+    long faults = bench::threadMinorFaults();
+};
 
 std::shared_ptr<sf::RenderWindow> openWindow()
 {
@@ -137,22 +159,22 @@ LoadingScreenRun loadWithLoadingScreen(sf::RenderWindow& window, const std::shar
 
 // Builds the game screen on the main thread as "--screen 40" does, with a
 // resource manager and audio services of its own so no cache is warm.
-double buildGameScreen(sf::RenderWindow& window)
+Cost buildGameScreen(sf::RenderWindow& window)
 {
     ResourceManager resources(bench::resourceFolder(), bench::defaultSettings());
     AudioLocator::_music = std::make_shared<MusicAudio>(resources);
     AudioLocator::_sound = std::make_shared<SfxAudio>(resources);
     AudioLocator::_music->setAllVolume(100.f);
     AudioLocator::_sound->setAllVolume(100.f);
-    double milliseconds = 0.0;
+    Cost cost;
     {
-        const auto start = SteadyClock::now();
+        const Stopwatch stopwatch;
         const auto game = std::make_shared<GameScreen>(resources, window);
-        milliseconds = millisecondsSince(start);
+        cost = stopwatch.stop();
     }
     AudioLocator::_music.reset();
     AudioLocator::_sound.reset();
-    return milliseconds;
+    return cost;
 }
 
 // ------------------------------------------------------------------ the baseline
@@ -231,22 +253,43 @@ Manifest sortFiles(const std::map<std::string, int>& opened)
 
 // Each file once, the cheapest way that still yields what the game needs of
 // it: pixels, samples, an open stream, a face, a document, a compiled chunk.
-double decodeAndParse(const Manifest& manifest)
+// What is decoded stays in memory until the clock stops, as the game keeps
+// it. With `upload` the pictures become textures and the sounds sound
+// buffers, as plain SFML loads them: the floor of loading them for use.
+Cost decodeAndParse(const Manifest& manifest, bool upload)
 {
-    const auto start = SteadyClock::now();
+    std::vector<std::unique_ptr<sf::Image>> images;
+    std::vector<std::unique_ptr<sf::Texture>> textures;
+    std::vector<std::vector<sf::Int16>> samples;
+    std::vector<std::unique_ptr<sf::SoundBuffer>> buffers;
+    const Stopwatch stopwatch;
     for (const auto& path : manifest.pictures) {
-        sf::Image image;
-        if (!image.loadFromFile(path)) {
+        bool decoded = false;
+        if (upload) {
+            textures.push_back(std::make_unique<sf::Texture>());
+            decoded = textures.back()->loadFromFile(path);
+        } else {
+            images.push_back(std::make_unique<sf::Image>());
+            decoded = images.back()->loadFromFile(path);
+        }
+        if (!decoded) {
             throw std::runtime_error("cannot decode " + path);
         }
     }
     for (const auto& path : manifest.sounds) {
+        if (upload) {
+            buffers.push_back(std::make_unique<sf::SoundBuffer>());
+            if (!buffers.back()->loadFromFile(path)) {
+                throw std::runtime_error("cannot decode " + path);
+            }
+            continue;
+        }
         sf::InputSoundFile file;
         if (!file.openFromFile(path)) {
             throw std::runtime_error("cannot open " + path);
         }
-        std::vector<sf::Int16> samples(static_cast<std::size_t>(file.getSampleCount()));
-        file.read(samples.data(), samples.size());
+        samples.emplace_back(static_cast<std::size_t>(file.getSampleCount()));
+        file.read(samples.back().data(), samples.back().size());
     }
     std::vector<std::unique_ptr<sf::Music>> streams;
     for (const auto& path : manifest.music) {
@@ -282,7 +325,7 @@ double decodeAndParse(const Manifest& manifest)
         std::ifstream stream(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     }
-    return millisecondsSince(start);
+    return stopwatch.stop();
 }
 
 // ------------------------------------------------------------------ the run
@@ -305,17 +348,28 @@ int run(const Options& options)
                              "ms, worst {:.2f} ms\n",
         loading.milliseconds, loading.work.size(), rate, intervals.median, intervals.p99, intervals.max, late,
         work.median, work.max);
+    // Which frames were late, and whether their own work or waiting (for the
+    // CPU, for a lock the worker holds) made them late.
+    std::string lateFrames;
+    for (std::size_t index = 0; index < loading.intervals.size(); ++index) {
+        if (loading.intervals[index] > 1000.0 / 60.0 + 2.0) {
+            lateFrames += fmt::format(" #{} {:.1f} ms (work before it {:.1f} ms)", index + 1, loading.intervals[index],
+                loading.work[index]);
+        }
+    }
+    if (!lateFrames.empty()) {
+        std::cout << "late frames:" << lateFrames << '\n';
+    }
     std::cout << fmt::format("memory after loading: peak resident {:.1f} MiB, resident {:.1f} MiB\n",
         static_cast<double>(loading.peakKiB) / 1024.0, static_cast<double>(loading.residentKiB) / 1024.0);
 
     // The game screen alone, beside the baseline, the same number of times.
     bench::FileWatch watch(bench::resourceFolder());
     watch.collect();
-    std::vector<double> ours;
     std::vector<double> baseline;
     Manifest manifest;
     for (int round = 0; round < options.runs; ++round) {
-        ours.push_back(buildGameScreen(*window));
+        const Cost ours = buildGameScreen(*window);
         if (round == 0) {
             manifest = sortFiles(watch.collect());
             std::cout << fmt::format("the game opened {} files {} times: {} pictures, {} sounds, {} music, {} fonts, {} "
@@ -324,16 +378,26 @@ int run(const Options& options)
                 manifest.music.size(), manifest.fonts.size(), manifest.json.size(), manifest.lua.size(),
                 manifest.other.size());
         }
-        baseline.push_back(decodeAndParse(manifest));
-        std::cout << fmt::format("round {}: game screen {:.1f} ms, decode and parse {:.1f} ms\n", round + 1,
-            ours.back(), baseline.back());
-        results.add("loading: game screen construction", "ms", ours.back(), baseline.back(), "<= 1.3x",
-            fmt::format("{} files, {} opens", manifest.files(), manifest.opens));
+        const Cost floor = decodeAndParse(manifest, false);
+        const Cost plain = decodeAndParse(manifest, true);
+        baseline.push_back(floor.wall);
+        std::cout << fmt::format("round {}: game screen {:.1f} ms (CPU {:.1f} ms, {} page faults); decode and parse "
+                                 "{:.1f} ms (CPU {:.1f} ms, {} page faults); with textures and sound buffers {:.1f} ms "
+                                 "(CPU {:.1f} ms, {} page faults)\n",
+            round + 1, ours.wall, ours.cpu, ours.faults, floor.wall, floor.cpu, floor.faults, plain.wall, plain.cpu,
+            plain.faults);
+        const std::string note = fmt::format("{} files, {} opens", manifest.files(), manifest.opens);
+        results.add("loading: game screen construction", "ms", ours.wall, floor.wall, "<= 1.3x", note);
+        results.add("loading: game screen vs plain SFML loading", "ms", ours.wall, plain.wall, "",
+            "baseline makes textures and sound buffers");
+        results.add("loading: game screen construction, CPU", "ms", ours.cpu, floor.cpu, "", note);
     }
     const double floor = bench::summarize(baseline).median;
     results.add("loading: behind the loading screen (worker)", "ms", loading.milliseconds, floor, "",
         "first load of the process, main thread drawing");
-    results.add("loading screen: frame interval, 99th percentile", "ms", intervals.p99, 1000.0 / 60.0, "<= 1.1x",
+    results.add("loading screen: frame interval, median", "ms", intervals.median, 1000.0 / 60.0, "<= 1.1x",
+        fmt::format("{} frames, {:.1f} fps", loading.work.size(), rate));
+    results.add("loading screen: frame interval, p99", "ms", intervals.p99, 1000.0 / 60.0, "<= 1.1x",
         fmt::format("{} frames, {:.1f} fps, worst {:.1f} ms", loading.work.size(), rate, intervals.max));
     results.addPlain("memory: peak resident after loading", "MiB", static_cast<double>(loading.peakKiB) / 1024.0,
         "< 350 MiB", fmt::format("resident {:.1f} MiB", static_cast<double>(loading.residentKiB) / 1024.0));

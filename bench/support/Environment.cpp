@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/resource.h>
+
 #include <boost/filesystem/operations.hpp>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
@@ -82,6 +84,13 @@ double threadCpuSeconds()
 double processCpuSeconds()
 {
     return seconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+long threadMinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 TempFolder::TempFolder()

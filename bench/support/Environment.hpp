@@ -33,6 +33,10 @@ long peakResidentKiB();
 double threadCpuSeconds();
 double processCpuSeconds();
 
+// Minor page faults of the calling thread so far: pages the kernel handed
+// out on first touch.
+long threadMinorFaults();
+
 // A fresh folder under the system's temp folder, removed on destruction.
 class TempFolder {
 public:
