@@ -388,9 +388,10 @@ int run(const Options& options)
             plain.faults);
         const std::string note = fmt::format("{} files, {} opens", manifest.files(), manifest.opens);
         results.add("loading: game screen construction", "ms", ours.wall, floor.wall, "<= 1.3x", note);
-        results.add("loading: game screen vs plain SFML loading", "ms", ours.wall, plain.wall, "",
-            "baseline makes textures and sound buffers");
-        results.add("loading: game screen construction, CPU", "ms", ours.cpu, floor.cpu, "", note);
+        results.add("loading: game screen construction, CPU", "ms", ours.cpu, floor.cpu, "<= 1.3x", note);
+        const std::string uploads = "baseline makes textures and sound buffers";
+        results.add("loading: vs plain SFML loading", "ms", ours.wall, plain.wall, "", uploads);
+        results.add("loading: vs plain SFML loading, CPU", "ms", ours.cpu, plain.cpu, "", uploads);
     }
     const double floor = bench::summarize(baseline).median;
     results.add("loading: behind the loading screen (worker)", "ms", loading.milliseconds, floor, "",
