@@ -84,19 +84,23 @@ struct Cost {
     double wall = 0.0;
     double cpu = 0.0;
     long faults = 0;
+    double others = 0.0; // CPU time the process's other threads took meanwhile
 };
 
 class Stopwatch {
 public:
     Cost stop() const
     {
-        return {millisecondsSince(wall), (bench::threadCpuSeconds() - cpu) * 1000.0, bench::threadMinorFaults() - faults};
+        const double thread = (bench::threadCpuSeconds() - cpu) * 1000.0;
+        const double process = (bench::processCpuSeconds() - all) * 1000.0;
+        return {millisecondsSince(wall), thread, bench::threadMinorFaults() - faults, process - thread};
     }
 
 private:
     SteadyClock::time_point wall = SteadyClock::now();
     double cpu = bench::threadCpuSeconds();
     long faults = bench::threadMinorFaults();
+    double all = bench::processCpuSeconds();
 };
 
 std::shared_ptr<sf::RenderWindow> openWindow()
@@ -381,11 +385,12 @@ int run(const Options& options)
         const Cost floor = decodeAndParse(manifest, false);
         const Cost plain = decodeAndParse(manifest, true);
         baseline.push_back(floor.wall);
-        std::cout << fmt::format("round {}: game screen {:.1f} ms (CPU {:.1f} ms, {} page faults); decode and parse "
-                                 "{:.1f} ms (CPU {:.1f} ms, {} page faults); with textures and sound buffers {:.1f} ms "
-                                 "(CPU {:.1f} ms, {} page faults)\n",
-            round + 1, ours.wall, ours.cpu, ours.faults, floor.wall, floor.cpu, floor.faults, plain.wall, plain.cpu,
-            plain.faults);
+        const auto describe = [](const Cost& cost) {
+            return fmt::format("{:.1f} ms (CPU {:.1f} ms, {} page faults, other threads {:.1f} ms CPU)", cost.wall,
+                cost.cpu, cost.faults, cost.others);
+        };
+        std::cout << fmt::format("round {}: game screen {}; decode and parse {}; with textures and sound buffers {}\n",
+            round + 1, describe(ours), describe(floor), describe(plain));
         const std::string note = fmt::format("{} files, {} opens", manifest.files(), manifest.opens);
         results.add("loading: game screen construction", "ms", ours.wall, floor.wall, "<= 1.3x", note);
         results.add("loading: game screen construction, CPU", "ms", ours.cpu, floor.cpu, "<= 1.3x", note);
