@@ -118,6 +118,7 @@ struct LoadingScreenRun {
     long residentKiB = 0;
     std::vector<double> intervals; // between frame starts, ms
     std::vector<double> work;      // events, update, clear and draw, ms (display waits for the frame limit)
+    std::vector<double> workCpu;   // the main thread's CPU time in that work, ms
 };
 
 // The engine switches to the loading screen, which builds the game on its
@@ -128,12 +129,22 @@ LoadingScreenRun loadWithLoadingScreen(sf::RenderWindow& window, const std::shar
     LoadingScreenRun run;
     window.setFramerateLimit(60);
     GorbelEngine engine(bench::resourceFolder(), bench::defaultSettings(), shared);
+    // In the game the splash and intro screens have drawn before the loading
+    // screen: the renderer has compiled its drawing code by then. Drawing the
+    // splash screen for a moment does the same here, so the first loading
+    // frame is not charged with what any first frame of the program costs.
+    for (int frame = 0; frame < 10; ++frame) {
+        window.clear(sf::Color(0, 0, 0, 255));
+        engine.drawScreen();
+        window.display();
+    }
     const auto start = SteadyClock::now();
     engine.changeScreen(screen_id::Loading);
     auto previous = SteadyClock::now();
     bool first = true;
     while (!std::dynamic_pointer_cast<GameScreen>(engine.getScreen())) {
         const auto frameStart = SteadyClock::now();
+        const double cpuStart = bench::threadCpuSeconds();
         if (!first) {
             run.intervals.push_back(std::chrono::duration<double, std::milli>(frameStart - previous).count());
         }
@@ -147,6 +158,7 @@ LoadingScreenRun loadWithLoadingScreen(sf::RenderWindow& window, const std::shar
         window.clear(sf::Color(0, 0, 0, 255));
         engine.drawScreen();
         run.work.push_back(millisecondsSince(frameStart));
+        run.workCpu.push_back((bench::threadCpuSeconds() - cpuStart) * 1000.0);
         window.display();
         if (millisecondsSince(start) > 120000.0) {
             throw std::runtime_error("the game did not load within two minutes");
@@ -230,6 +242,15 @@ std::set<std::string> musicFiles(const std::vector<std::string>& jsonFiles)
 Manifest sortFiles(const std::map<std::string, int>& opened)
 {
     Manifest manifest;
+    std::string repeated;
+    for (const auto& [path, count] : opened) {
+        if (count > 1) {
+            repeated += fmt::format(" {} ({}x)", path.substr(bench::resourceFolder().size() + 1), count);
+        }
+    }
+    if (!repeated.empty()) {
+        std::cout << "opened more than once:" << repeated << '\n';
+    }
     std::vector<std::string> audio;
     for (const auto& [path, count] : opened) {
         manifest.opens += count;
@@ -357,8 +378,8 @@ int run(const Options& options)
     std::string lateFrames;
     for (std::size_t index = 0; index < loading.intervals.size(); ++index) {
         if (loading.intervals[index] > 1000.0 / 60.0 + 2.0) {
-            lateFrames += fmt::format(" #{} {:.1f} ms (work before it {:.1f} ms)", index + 1, loading.intervals[index],
-                loading.work[index]);
+            lateFrames += fmt::format(" #{} {:.1f} ms (work before it {:.1f} ms, CPU {:.1f} ms)", index + 1,
+                loading.intervals[index], loading.work[index], loading.workCpu[index]);
         }
     }
     if (!lateFrames.empty()) {
@@ -381,6 +402,11 @@ int run(const Options& options)
                 manifest.files(), manifest.opens, manifest.pictures.size(), manifest.sounds.size(),
                 manifest.music.size(), manifest.fonts.size(), manifest.json.size(), manifest.lua.size(),
                 manifest.other.size());
+            std::cout << "pictures:";
+            for (const auto& path : manifest.pictures) {
+                std::cout << ' ' << path.substr(bench::resourceFolder().size() + 1);
+            }
+            std::cout << '\n';
         }
         const Cost floor = decodeAndParse(manifest, false);
         const Cost plain = decodeAndParse(manifest, true);
