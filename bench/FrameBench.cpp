@@ -3,6 +3,7 @@
 // as many sprites (player, cars, the items in view) and the same HUD texts.
 //
 //   dz_bench_frame [--frames N] [--block N] [--only game|baseline] [--results FILE]
+//                  [--screenshots PREFIX]
 //
 // Both loops run in one process on one 1280 x 720 window without frame-rate
 // limit or vertical sync, in alternating blocks, so both see the same load
@@ -55,6 +56,7 @@ struct Options {
     int block = 100;
     std::string only;
     std::string results;
+    std::string screenshots; // a path prefix: "-game.png" and "-baseline.png" are added
 };
 
 Options readOptions(int argc, char** argv)
@@ -71,6 +73,8 @@ Options readOptions(int argc, char** argv)
             options.only = value;
         } else if (name == "--results") {
             options.results = value;
+        } else if (name == "--screenshots") {
+            options.screenshots = value;
         } else {
             throw std::runtime_error("unknown option " + name);
         }
@@ -357,6 +361,23 @@ int run(const Options& options)
     for (int frame = 0; frame < 200; ++frame) {
         gameFrame(*window, engine, time, nullptr);
         baselineFrame(*window, baseline, nullptr);
+    }
+    if (!options.screenshots.empty()) {
+        // What each loop shows, to check by eye that they draw the same.
+        sf::Texture shot;
+        shot.create(window->getSize().x, window->getSize().y);
+        // Read back before display(), while the drawn frame is the back buffer.
+        window->clear(sf::Color(0, 0, 0, 255));
+        engine.drawScreen();
+        shot.update(*window);
+        window->display();
+        shot.copyToImage().saveToFile(options.screenshots + "-game.png");
+        baseline.capture(*game, *city, visibleItems);
+        window->clear(sf::Color(0, 0, 0, 255));
+        baseline.draw(*window);
+        shot.update(*window);
+        window->display();
+        shot.copyToImage().saveToFile(options.screenshots + "-baseline.png");
     }
 
     FrameTimes ours;
