@@ -119,6 +119,7 @@ struct LoadingScreenRun {
     std::vector<double> intervals; // between frame starts, ms
     std::vector<double> work;      // events, update, clear and draw, ms (display waits for the frame limit)
     std::vector<double> workCpu;   // the main thread's CPU time in that work, ms
+    std::vector<bench::ContextSwitches> switches; // the main thread's, over the whole frame
 };
 
 // The engine switches to the loading screen, which builds the game on its
@@ -141,13 +142,18 @@ LoadingScreenRun loadWithLoadingScreen(sf::RenderWindow& window, const std::shar
     const auto start = SteadyClock::now();
     engine.changeScreen(screen_id::Loading);
     auto previous = SteadyClock::now();
+    bench::ContextSwitches switchesBefore;
     bool first = true;
     while (!std::dynamic_pointer_cast<GameScreen>(engine.getScreen())) {
         const auto frameStart = SteadyClock::now();
         const double cpuStart = bench::threadCpuSeconds();
+        const auto switchesNow = bench::threadContextSwitches();
         if (!first) {
             run.intervals.push_back(std::chrono::duration<double, std::milli>(frameStart - previous).count());
+            run.switches.push_back({switchesNow.waited - switchesBefore.waited,
+                switchesNow.preempted - switchesBefore.preempted});
         }
+        switchesBefore = switchesNow;
         first = false;
         previous = frameStart;
         sf::Event event{};
@@ -378,8 +384,9 @@ int run(const Options& options)
     std::string lateFrames;
     for (std::size_t index = 0; index < loading.intervals.size(); ++index) {
         if (loading.intervals[index] > 1000.0 / 60.0 + 2.0) {
-            lateFrames += fmt::format(" #{} {:.1f} ms (work before it {:.1f} ms, CPU {:.1f} ms)", index + 1,
-                loading.intervals[index], loading.work[index], loading.workCpu[index]);
+            lateFrames += fmt::format(" #{} {:.1f} ms (work before it {:.1f} ms, CPU {:.1f} ms; waited {}x, preempted {}x)",
+                index + 1, loading.intervals[index], loading.work[index], loading.workCpu[index],
+                loading.switches[index].waited, loading.switches[index].preempted);
         }
     }
     if (!lateFrames.empty()) {

@@ -93,6 +93,13 @@ long threadMinorFaults()
     return usage.ru_minflt;
 }
 
+ContextSwitches threadContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 TempFolder::TempFolder()
 {
     root = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("dz-bench-%%%%-%%%%-%%%%");

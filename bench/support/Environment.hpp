@@ -37,6 +37,15 @@ double processCpuSeconds();
 // out on first touch.
 long threadMinorFaults();
 
+// Context switches of the calling thread so far: voluntary ones (it waited
+// for a lock, a file, the display) and involuntary ones (the scheduler gave
+// its core to another thread).
+struct ContextSwitches {
+    long waited = 0;
+    long preempted = 0;
+};
+ContextSwitches threadContextSwitches();
+
 // A fresh folder under the system's temp folder, removed on destruction.
 class TempFolder {
 public:
