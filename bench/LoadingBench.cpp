@@ -177,6 +177,45 @@ LoadingScreenRun loadWithLoadingScreen(sf::RenderWindow& window, const std::shar
     return run;
 }
 
+// The loading screen's floor: a plain SFML loop at the same 60 frames a
+// second drawing the same two texts in the same fonts, with nothing loading
+// meanwhile. Its frame intervals show what the frame limiter and the
+// machine's load allow by themselves.
+std::vector<double> plainLoadingFrames(sf::RenderWindow& window, std::size_t frames)
+{
+    sf::Font titleFont;
+    sf::Font statusFont;
+    if (!titleFont.loadFromFile(bench::resourceFolder() + "/fonts/hobo.ttf")
+        || !statusFont.loadFromFile(bench::resourceFolder() + "/fonts/mono_bold.ttf")) {
+        throw std::runtime_error("cannot load the loading screen's fonts");
+    }
+    sf::Text title("Loading", titleFont, 150);
+    title.setFillColor(sf::Color(255, 0, 0, 255));
+    title.setPosition(static_cast<float>(window.getSize().x / 2) - title.getGlobalBounds().width * 0.5f, 30.f);
+    sf::Text status("reticulating street splines", statusFont, 20);
+    status.setPosition(static_cast<float>(window.getSize().x / 2) - status.getGlobalBounds().width * 0.5f, 300.f);
+
+    window.setFramerateLimit(60);
+    std::vector<double> intervals;
+    auto previous = SteadyClock::now();
+    for (std::size_t frame = 0; frame <= frames; ++frame) {
+        const auto frameStart = SteadyClock::now();
+        if (frame > 0) {
+            intervals.push_back(std::chrono::duration<double, std::milli>(frameStart - previous).count());
+        }
+        previous = frameStart;
+        sf::Event event{};
+        while (window.pollEvent(event)) {
+        }
+        window.clear(sf::Color(0, 0, 0, 255));
+        window.draw(status);
+        window.draw(title);
+        window.display();
+    }
+    window.setFramerateLimit(0);
+    return intervals;
+}
+
 // ------------------------------------------------------------------ the game screen alone
 
 // Builds the game screen on the main thread as "--screen 40" does, with a
@@ -395,6 +434,11 @@ int run(const Options& options)
     std::cout << fmt::format("memory after loading: peak resident {:.1f} MiB, resident {:.1f} MiB\n",
         static_cast<double>(loading.peakKiB) / 1024.0, static_cast<double>(loading.residentKiB) / 1024.0);
 
+    const auto plainIntervals = bench::summarize(plainLoadingFrames(*window, std::max<std::size_t>(loading.intervals.size(), 60)));
+    std::cout << fmt::format("plain loop at 60 fps, nothing loading: frame interval median {:.2f} ms, p99 {:.2f} ms, "
+                             "worst {:.2f} ms\n",
+        plainIntervals.median, plainIntervals.p99, plainIntervals.max);
+
     // The game screen alone, beside the baseline, the same number of times.
     bench::FileWatch watch(bench::resourceFolder());
     watch.collect();
@@ -434,10 +478,11 @@ int run(const Options& options)
     const double floor = bench::summarize(baseline).median;
     results.add("loading: behind the loading screen (worker)", "ms", loading.milliseconds, floor, "",
         "first load of the process, main thread drawing");
-    results.add("loading screen: frame interval, median", "ms", intervals.median, 1000.0 / 60.0, "<= 1.1x",
-        fmt::format("{} frames, {:.1f} fps", loading.work.size(), rate));
-    results.add("loading screen: frame interval, p99", "ms", intervals.p99, 1000.0 / 60.0, "<= 1.1x",
-        fmt::format("{} frames, {:.1f} fps, worst {:.1f} ms", loading.work.size(), rate, intervals.max));
+    const std::string frames = fmt::format("{} frames, {:.1f} fps, worst {:.1f} ms; baseline: plain 60 fps loop",
+        loading.work.size(), rate, intervals.max);
+    results.add("loading screen: frame interval, median", "ms", intervals.median, plainIntervals.median, "<= 1.1x",
+        frames);
+    results.add("loading screen: frame interval, p99", "ms", intervals.p99, plainIntervals.p99, "<= 1.1x", frames);
     results.addPlain("memory: peak resident after loading", "MiB", static_cast<double>(loading.peakKiB) / 1024.0,
         "< 350 MiB", fmt::format("resident {:.1f} MiB", static_cast<double>(loading.residentKiB) / 1024.0));
     return 0;
