@@ -8,9 +8,11 @@
 // First, in a fresh process, the game is loaded as a player loads it: the
 // loading screen draws at 60 frames a second while its worker builds; the
 // main thread's frame times and the peak resident set after the hand-over
-// are measured there. Then the game screen is built on the main thread N
-// times, each time with empty caches, alternating with the baseline, which
-// reads exactly the files the game opened (watched with inotify).
+// are measured there, and then the frame times of a plain 60 fps loop that
+// draws the same texts while nothing loads. Then the game screen is built on
+// the main thread N times, each time with empty caches, alternating with two
+// baselines that read exactly the files the game opened (watched with
+// inotify): decoding and parsing them, and loading them as plain SFML does.
 //
 // Needs a display; run it under xvfb-run like the tests.
 
