@@ -62,9 +62,29 @@ PathFactory::PathFactory(sf::Vector2i mapSize)
 {
 }
 
+namespace {
+
+std::uint64_t tileKey(sf::Vector2i tile)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(tile.x)) << 32U)
+        | static_cast<std::uint32_t>(tile.y);
+}
+
+} // namespace
+
 void PathFactory::addTurn(const TurningPoint& turningPoint)
 {
     turningPoints.push_back(turningPoint);
+    firstTurnOnTile.try_emplace(tileKey(turningPoint.position), turningPoints.size() - 1);
+}
+
+void PathFactory::setTurningPoints(std::vector<TurningPoint> points)
+{
+    turningPoints = std::move(points);
+    firstTurnOnTile.clear();
+    for (std::size_t index = 0; index < turningPoints.size(); ++index) {
+        firstTurnOnTile.try_emplace(tileKey(turningPoints[index].position), index);
+    }
 }
 
 void PathFactory::setEdges(std::vector<TurningPoint> entries)
@@ -128,12 +148,8 @@ bool PathFactory::isInside(sf::Vector2i tile) const
 
 const TurningPoint* PathFactory::findTurn(sf::Vector2i tile) const
 {
-    for (const auto& point : turningPoints) {
-        if (point.position == tile) {
-            return &point;
-        }
-    }
-    return nullptr;
+    const auto found = firstTurnOnTile.find(tileKey(tile));
+    return found == firstTurnOnTile.end() ? nullptr : &turningPoints[found->second];
 }
 
 void PathFactory::reportCircuit(std::size_t entry, sf::Vector2i end, std::uint64_t steps) const

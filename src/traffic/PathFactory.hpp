@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     const std::vector<TurningPoint>& getEdges() const { return edges; }
     void setEdges(std::vector<TurningPoint> entries);
     const std::vector<TurningPoint>& getTurningPoints() const { return turningPoints; }
-    void setTurningPoints(std::vector<TurningPoint> points) { turningPoints = std::move(points); }
+    void setTurningPoints(std::vector<TurningPoint> points);
     sf::Vector2i getMapSize() const { return mapSize; }
 
     // Restarts the process-wide generator of the optional-turn draws from
@@ -58,6 +59,10 @@ private:
 
     std::vector<TurningPoint> edges;
     std::vector<TurningPoint> turningPoints;
+    // Tile -> index of the first turning point on it. A route asks about
+    // every tile it crosses; searching the whole list each time made route
+    // generation twenty times dearer than it needs to be on the city map.
+    std::unordered_map<std::uint64_t, std::size_t> firstTurnOnTile;
     sf::Vector2i mapSize;
     log::Logger logger;
     // Entry points whose endless circuit has been reported already.

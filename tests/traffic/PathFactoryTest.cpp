@@ -135,6 +135,26 @@ TEST_F(PathFactoryTest, ForcedTurnsAreAlwaysTakenButNeverRightAfterATurn)
     }
 }
 
+// The map reader hands the whole list over at once: it replaces every point
+// added before, and the first point on a tile still wins.
+TEST_F(PathFactoryTest, ReplacedTurningPointsAreTheOnlyOnesThatCount)
+{
+    PathFactory made({20, 20});
+    made.setEdges({{{0, 10}, Direction::Right, Forced}});
+    made.addTurn({{5, 10}, Direction::Down, Forced});
+    made.addTurn({{8, 10}, Direction::Up, Forced});
+    made.setTurningPoints({{{8, 10}, Direction::Down, Forced}, {{8, 10}, Direction::Up, Forced},
+        {{12, 10}, Direction::Up, Forced}});
+    const Points expected{{0.f, 10.f}, {8.f, 10.f}, {8.f, 20.f}};
+    for (int draw = 0; draw < 10; ++draw) {
+        const auto path = made.makeRiboPath();
+        ASSERT_TRUE(path);
+        ASSERT_EQ(path->points, expected) << describe(path->points);
+    }
+    made.setTurningPoints({});
+    EXPECT_EQ(made.makeRiboPath().value().points, (Points{{0.f, 10.f}, {20.f, 10.f}}));
+}
+
 TEST_F(PathFactoryTest, OptionalTurnsAreTakenAboutHalfTheTime)
 {
     const auto made = factory({20, 20}, {{{0, 10}, Direction::Right, false}}, {{{5, 10}, Direction::Down, Optional}});
