@@ -640,6 +640,19 @@ std::vector<Canvas> noteFrames()
     return frames;
 }
 
+// A boarding pass with a coloured stripe for its destination.
+std::vector<Canvas> ticketFrames(Ink stripe)
+{
+    Canvas c(16, 16);
+    c.rect(1, 4, 14, 8, Ink::White);
+    c.rect(1, 4, 14, 2, stripe);
+    c.vline(10, 6, 11, Ink::Silver);
+    c.hline(3, 8, 8, Ink::Stone);
+    c.hline(3, 6, 10, Ink::Stone);
+    c.rect(12, 8, 2, 2, Ink::Outline);
+    return glinting(c.outlined());
+}
+
 std::vector<Canvas> sunglassesFrames()
 {
     return glinting(thing({
@@ -647,13 +660,13 @@ std::vector<Canvas> sunglassesFrames()
         "................",
         "................",
         "................",
+        "................",
         "KKKKKKKKKKKKKKKK",
-        "KnnnnnKKKnnnnnnK",
-        "KniinnK.KniinnK.",
-        ".KnnnK...KnnnK..",
-        "..KKK.....KKK...",
-        "................",
-        "................",
+        "KnnnnnnKKnnnnnnK",
+        "KniinnnKKniinnnK",
+        "KninnnK..KninnnK",
+        ".KnnnK....KnnnK.",
+        "..KKK......KKK..",
         "................",
         "................",
         "................",
@@ -764,6 +777,10 @@ std::vector<AreaItemType> areaItemTypes()
             400, person, ticketAgentFrames},
         {"traveller", "Weary Traveller", "A traveller whose flight left without them. Press A.", false, 32, 48, 500,
             person, travellerFrames},
+        {"ticket_arizona", "Ticket to Arizona", "A boarding pass for the flight to Arizona, gate A. Window seat.",
+            true, 16, 16, 250, tile, [] { return ticketFrames(Ink::Orange); }},
+        {"ticket_africa", "Ticket to Africa", "A boarding pass for the flight to Africa, gate B. Aisle seat.", true, 16,
+            16, 250, tile, [] { return ticketFrames(Ink::Grass); }},
         {"sunglasses", "Sunglasses", "Somebody's sunglasses. You look cooler already.", true, 16, 16, 250, tile,
             sunglassesFrames},
         // Arizona Desert

@@ -12,6 +12,9 @@ Quest = Quest or {
     touristHelped = false,
     wishes = 0,
     papersRead = 0,
+    walletFound = false, -- the $20 in the wallet at home
+    logbookReturned = false, -- Ranger Dot's logbook from the camp jetty
+    naps = 0,
 }
 
 -- Windows are 832 pixels wide and write 25-pixel monospaced text, about 54
