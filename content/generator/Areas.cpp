@@ -26,6 +26,7 @@ Door roomExit()
 const TileXY RoomStart{ExitColumn, RoomRows - 4};
 constexpr double Person = RoomFigureScale;
 constexpr double Walker = OutdoorFigureScale;
+// Animals and small creatures are painted on small frames and placed larger.
 
 Area euclidHouseArea()
 {
@@ -40,7 +41,7 @@ Area euclidHouseArea()
             {"Fridge", "The fridge hums a tune only it knows. Press SPACE.", {37, 3, 38, 5}, "onFridge"},
         },
         {
-            {"cat", 6, 14, Person, "onCat"},
+            {"cat", 6, 14, 2 * Person, "onCat"},
             {"wallet", 32, 9, 0.0, "onWallet"},
         },
         "music/home.wav"};
@@ -110,12 +111,12 @@ Area fireStationArea()
             {"Engine Bay", "The engine bay. Engine 1 gleams like a red promise.", {1, 3, 12, 17}},
             {"Fire Pole", "The fire pole. Press SPACE to slide down it.", {21, 7, 23, 10}, "onFirePole"},
             {"Lockers", "The lockers. Each one smells of smoke and socks.", {25, 3, 38, 9}},
-            {"Spot's Bed", "Spot's bed. Spot is not in it; Spot is everywhere.", {28, 14, 32, 16}},
+            {"Spot's Bed", "Spot's bed, and usually Spot. Mind the wagging tail.", {28, 14, 32, 16}},
         },
         {
             {"fire_captain", 14, 9, Person, "onCaptain"},
             {"firefighter", 26, 11, Person, "onFirefighter"},
-            {"dalmatian", 33, 15, Person, "onDalmatian"},
+            {"dalmatian", 29, 14, 2.0, "onDalmatian"},
             {"fire_helmet", 35, 10, 0.0, "onHelmet"},
         },
         "music/firestation.wav"};
@@ -155,7 +156,7 @@ Area campArea()
         },
         {
             {"ranger", 27, 25, Walker, "onRanger"},
-            {"owl", 44, 21, Walker, "onOwl"},
+            {"owl", 44, 21, 2 * Walker, "onOwl"},
             {"logbook", 50, 14},
             {"camp_note", 18, 18, 0.0, "onNoteChipmunk"},
             {"camp_note", 26, 18, 0.0, "onNoteBadger"},
@@ -200,7 +201,7 @@ Area desertArea()
         },
         {
             {"trader", 12, 12, Walker, "onTrader"},
-            {"tortoise", 36, 26, Walker, "onTortoise"},
+            {"tortoise", 36, 26, 2 * Walker, "onTortoise"},
             {"cactus_fruit", 20, 27, 0.0, {}, 60.F},
             {"cactus_fruit", 7, 32, 0.0, {}, 60.F},
             {"cactus_fruit", 45, 30, 0.0, {}, 60.F},
@@ -219,8 +220,8 @@ Area africaArea()
         },
         {
             {"safari_guide", 14, 15, Walker, "onGuide"},
-            {"giraffe", 27, 8, Walker, "onGiraffe"},
-            {"elephant", 41, 27, Walker, "onElephant"},
+            {"giraffe", 27, 7, 1.6 * Walker, "onGiraffe"},
+            {"elephant", 41, 26, 1.6 * Walker, "onElephant"},
             {"souvenir", 10, 15},
         },
         "music/africa.wav"};
