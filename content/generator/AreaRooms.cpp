@@ -250,9 +250,10 @@ Canvas courthouse()
     PixelFont::drawCentred(bench, "ORDER", 7 * T, 3, Ink::Gold);
     room.place(bench, 13 * T, 2 * T + 10);
     // A red carpet up the middle, the public benches either side.
-    c.rect(18 * T, 6 * T, 4 * T, 15 * T, Ink::Gold);
-    c.rect(18 * T + 2, 6 * T, 4 * T - 4, 15 * T, Ink::Red);
-    c.rect(18 * T + 2, 6 * T, 2, 15 * T, Ink::Maroon);
+    // It stops short of the exit mat.
+    c.rect(18 * T, 6 * T, 4 * T, 14 * T, Ink::Gold);
+    c.rect(18 * T + 2, 6 * T, 4 * T - 4, 14 * T, Ink::Red);
+    c.rect(18 * T + 2, 6 * T, 2, 14 * T, Ink::Maroon);
     for (const int y : {9, 12, 15}) {
         room.place(piece::bench(13 * T, Ink::Brown), 3 * T + 8, y * T + 2);
         room.place(piece::bench(13 * T, Ink::Brown), 23 * T + 8, y * T + 2);
