@@ -18,6 +18,7 @@
 #include <SFML/System/Err.hpp>
 #include <boost/any.hpp>
 #include <boost/filesystem.hpp>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "resources/ResourceManager.hpp"
@@ -456,6 +457,12 @@ TEST_F(AreaVisit, QuestsPayHealSellAndRefuseAsTheyShould)
         if (!quest.says.empty()) {
             EXPECT_TRUE(anyShownContains(quest.says)) << quest.says;
         }
+        // The HUD shows the same cash and health.
+        ASSERT_NE(game->getHud()->getCashText(), nullptr);
+        EXPECT_EQ(game->getHud()->getCashText()->getString().toAnsiString(),
+            fmt::format("Cash  : ${:.2f}", quest.balanceAfter));
+        EXPECT_EQ(game->getHud()->getHealthText()->getString().toAnsiString(),
+            fmt::format("Health: {}", quest.healthAfter));
         EXPECT_EQ(complaints(), std::vector<std::string>{});
     }
 }
