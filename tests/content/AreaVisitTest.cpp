@@ -136,6 +136,18 @@ protected:
         EXPECT_LE(box.top + box.height, static_cast<float>(canvas.getSize().y));
     }
 
+    // The caption under the HUD holds its text and stays inside the window.
+    void expectCaptionFits(const dz::Scene& scene) const
+    {
+        const auto& caption = scene.getDescriptionText();
+        const auto box = caption.getBox().getGlobalBounds();
+        EXPECT_TRUE(inside(caption.getCaption().getGlobalBounds(), box))
+            << "caption overflows its box: " << caption.text();
+        EXPECT_TRUE(inside(box, {0.f, 0.f, static_cast<float>(canvas.getSize().x),
+                                    static_cast<float>(canvas.getSize().y)}))
+            << caption.text();
+    }
+
     bool anyShownContains(const std::string& part) const
     {
         for (const auto& text : shown) {
@@ -324,6 +336,7 @@ TEST_F(AreaVisit, EveryAreaCanBeEnteredWalkedTalkedToAndLeftWithoutAScriptError)
             EXPECT_EQ(boost::any_cast<dz::Zone>(scene.getCurrentTile().info).name, zone.name);
             press(*game, Key::Space);
             EXPECT_EQ(current(*game).getName(), area) << zone.name;
+            expectCaptionFits(scene);
             ++zones;
         }
         EXPECT_GE(zones, 2);
@@ -343,6 +356,7 @@ TEST_F(AreaVisit, EveryAreaCanBeEnteredWalkedTalkedToAndLeftWithoutAScriptError)
             const auto index = itemIndex(scene, id);
             ASSERT_TRUE(index);
             scene.pickupItem(*index);
+            expectCaptionFits(scene);
         }
         // Something to pick up: a thing for the pocket, or one a script takes off the map.
         EXPECT_TRUE(obtainable || scene.getItems().size() < placed);
