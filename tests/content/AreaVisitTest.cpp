@@ -145,7 +145,7 @@ protected:
             << "caption overflows its box: " << caption.text();
         EXPECT_TRUE(inside(box, {0.f, 0.f, static_cast<float>(canvas.getSize().x),
                                     static_cast<float>(canvas.getSize().y)}))
-            << caption.text();
+            << "caption wider than the window: " << caption.text();
     }
 
     bool anyShownContains(const std::string& part) const
