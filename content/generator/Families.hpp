@@ -15,6 +15,8 @@ void addVehicles(AssetCatalog& catalog); // "sprites": the city's vehicle kinds
 void addStreetItems(AssetCatalog& catalog); // "sprites": coins, bills, the badge and the people of the streets
 void addStreetSounds(AssetCatalog& catalog); // "sounds": footsteps, pick-up chime, horns, playground
 void addCityMusic(AssetCatalog& catalog); // "music": the city's tune
+void addAreaItems(AssetCatalog& catalog); // "sprites": the people, animals and things of the ten areas
+void addAreaMusic(AssetCatalog& catalog); // "music": a tune for each of the ten areas
 void addAreas(AssetCatalog& catalog); // "areas": the ten scenes beyond the city, pictures and map files
 void addCity(AssetCatalog& catalog); // "city": the city's map picture, map file and road mask
 

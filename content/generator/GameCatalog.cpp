@@ -15,6 +15,8 @@ AssetCatalog gameCatalog()
     addStreetSounds(catalog);
     addCityMusic(catalog);
     addCity(catalog);
+    addAreaItems(catalog);
+    addAreaMusic(catalog);
     addAreas(catalog);
     return catalog;
 }

@@ -12,35 +12,98 @@ Quest = Quest or {
     touristHelped = false,
     wishes = 0,
     papersRead = 0,
+    walletFound = false, -- the $20 in the wallet at home
+    logbookReturned = false, -- Ranger Dot's logbook from the camp jetty
+    naps = 0,
 }
+
+-- Windows are 832 pixels wide and write 25-pixel monospaced text, about 54
+-- characters to a line; option windows indent their message a little more.
+-- Text is wrapped a few characters short of that.
+Common.WINDOW_COLUMNS = 50
+-- The caption under the HUD spans the game window.
+Common.CAPTION_COLUMNS = 72
+-- Heights in pixels that make a window's box grow with what it holds.
+local LINE_HEIGHT = 30
+local OPTION_HEIGHT = 34
+local MESSAGE_GAP = 20
+local MARGIN = 20
+local SMALLEST_BOX = 175
+
+-- `text` broken into lines of at most `columns` characters at spaces; line
+-- breaks already in the text are kept.
+function Common.wrap(text, columns)
+    columns = columns or Common.WINDOW_COLUMNS
+    local lines = {}
+    for paragraph in (tostring(text) .. "\n"):gmatch("(.-)\n") do
+        local line = ""
+        for word in paragraph:gmatch("%S+") do
+            if line == "" then
+                line = word
+            elseif #line + 1 + #word <= columns then
+                line = line .. " " .. word
+            else
+                table.insert(lines, line)
+                line = word
+            end
+        end
+        table.insert(lines, line)
+    end
+    return table.concat(lines, "\n")
+end
+
+-- How many lines a text takes.
+function Common.lineCount(text)
+    local _, breaks = text:gsub("\n", "")
+    return breaks + 1
+end
+
+local function boxHeight(lines, options)
+    local height = MARGIN + lines * LINE_HEIGHT
+    if options > 0 then
+        height = height + MESSAGE_GAP + options * OPTION_HEIGHT
+    end
+    return math.max(SMALLEST_BOX, height)
+end
 
 -- A line in the caption box under the HUD.
 function Common.say(scene, text)
-    scene:getDescriptionWindow():setText(text)
+    scene:getDescriptionWindow():setText(Common.wrap(text, Common.CAPTION_COLUMNS))
 end
 
 -- A window with one message, dismissed with SPACE.
 function Common.message(scene, text)
-    Utils.showModal(scene, text)
+    local wrapped = Common.wrap(text)
+    local window = scene:createModal(ModalType.Default)
+    window:setText(wrapped)
+    window:setHeight(boxHeight(Common.lineCount(wrapped), 0))
+    window:exec()
 end
 
--- A window that pages through several messages with SPACE.
+-- A window that pages through several messages with SPACE; the box is as
+-- tall as the longest of them needs.
 function Common.messages(scene, lines)
     local window = scene:createModal(ModalType.Messages)
+    local tallest = 1
     for _, line in ipairs(lines) do
-        window:pushMessage(line)
+        local wrapped = Common.wrap(line)
+        tallest = math.max(tallest, Common.lineCount(wrapped))
+        window:pushMessage(wrapped)
     end
+    window:setHeight(boxHeight(tallest, 0))
     window:exec()
 end
 
 -- A window with a question and options; the number of the chosen option
 -- (1 for the first), or nil when the player pressed ESCAPE.
 function Common.choose(scene, text, options)
+    local wrapped = Common.wrap(text)
     local window = scene:createModal(ModalType.Options)
-    window:setText(text)
+    window:setText(wrapped)
     for _, option in ipairs(options) do
         window:addOption(option)
     end
+    window:setHeight(boxHeight(Common.lineCount(wrapped), #options))
     window:exec()
     local selection = window:getSelection()
     if selection == nil then
@@ -51,7 +114,7 @@ end
 
 -- A yes/no question; true only for "Yes".
 function Common.ask(scene, text)
-    return Utils.showYesNo(scene, text)
+    return Common.choose(scene, text, { "Yes", "No" }) == 1
 end
 
 function Common.balance(scene)

@@ -335,8 +335,14 @@ void Scene::afterDraw() {}
 
 void Scene::customUpdateCurrentTile(const TileInfo&) {}
 
+Scene::ModalAnswerer Scene::modalAnswerer;
+
 void Scene::runModal(ModalWindow& window)
 {
+    if (modalAnswerer) {
+        modalAnswerer(*this, window);
+        return;
+    }
     window.exec();
 }
 

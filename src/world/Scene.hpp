@@ -15,6 +15,7 @@
 #include <spdlog/logger.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +124,13 @@ public:
     // Runs a window the scene opens until it is dismissed. Everything the
     // scene (and its scripts) shows modally goes through here.
     virtual void runModal(ModalWindow& window);
+
+    // Answers windows without a keyboard, for tests that drive the whole
+    // game screen (whose scenes they cannot subclass): while set, the base
+    // runModal hands every window to it instead of running the window's own
+    // event loop. The game never sets it.
+    using ModalAnswerer = std::function<void(Scene&, ModalWindow&)>;
+    static ModalAnswerer modalAnswerer;
 
     void showHelp();
 

@@ -244,7 +244,11 @@ ItemFactory = { createItem = function(id) text(id, "item id"); return makeItem(i
 local function window(kind)
     local w = { __kind = "Window", kind = kind, options = {}, messages = {} }
     local function own(self, m) check(isObject(self, "Window"), "window:" .. m .. " needs the window") end
-    function w:exec() own(self, "exec"); if self.kind == ModalType.Options then self.selection = answer() end end
+    function w:exec()
+        own(self, "exec")
+        if self.kind == ModalType.Options then self.selection = answer() end
+        if self.kind == ModalType.Default then table.insert(Fake.shown, self.text) end
+    end
     function w:setText(t) own(self, "setText"); text(t, "window text"); self.text = t end
     function w:setHeight(h) own(self, "setHeight"); check(type(h) == "number", "height") end
     function w:setWidth(v) own(self, "setWidth"); check(type(v) == "number", "width") end

@@ -97,8 +97,10 @@ TEST(ResourceFolder, HoldsEveryAssetTheGeneratorKnows)
 
 TEST(ResourceFolder, FrontEndSetIsWellUnderTwentyMegabytes)
 {
-    std::uintmax_t total = 0;
-    for (const std::string folder : {"images", "music", "sounds", "fonts"}) {
+    // What the splash, intro and settings screens load: pictures, fonts,
+    // sounds and the intro tune. The scenes' music comes with the game.
+    std::uintmax_t total = fs::file_size(resource("music/intro.wav"));
+    for (const std::string folder : {"images", "sounds", "fonts"}) {
         for (const auto& entry : fs::recursive_directory_iterator(resource(folder))) {
             if (fs::is_regular_file(entry.path())) {
                 total += fs::file_size(entry.path());

@@ -1,0 +1,523 @@
+// The ten areas played through the real game screen with the real resource
+// folder: every scene loads without a complaint in the log, every door leads
+// to a scene that exists and back, every item type loads, a visit of every
+// area (in through its door, onto every zone, a word with everyone, out
+// again) runs its scripts without an error, and the quests pay, heal, sell
+// and refuse as they should. Windows are answered by a stand-in for the
+// keyboard that also checks that their text fits inside their box.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/System/Err.hpp>
+#include <boost/any.hpp>
+#include <boost/filesystem.hpp>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "resources/ResourceManager.hpp"
+#include "screens/GameScreen.hpp"
+#include "support/Display.hpp"
+#include "support/LogCapture.hpp"
+#include "support/RecordingAudio.hpp"
+#include "support/WindowResources.hpp"
+#include "ui/DescriptionText.hpp"
+#include "ui/Hud.hpp"
+#include "ui/ModalWindow.hpp"
+#include "ui/OptionsWindow.hpp"
+#include "world/Background.hpp"
+#include "world/Item.hpp"
+#include "world/ItemFactory.hpp"
+#include "world/Player.hpp"
+#include "world/Scene.hpp"
+#include "world/TileInfo.hpp"
+#include "world/Zone.hpp"
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+const std::vector<std::string> Areas{"EuclidHouse", "Hospital", "CourthouseInterior", "PoliceStationInterior",
+    "FireStationInterior", "ChineseRestaurantInterior", "DeathCampInterior", "ZarvelloAirport", "ArizonaDesert",
+    "Africa"};
+
+// The city's doors into the areas.
+const std::map<std::string, sf::Vector2f> CityDoors{
+    {"EuclidHouse", {51, 75}},
+    {"Hospital", {142, 40}},
+    {"CourthouseInterior", {96, 53}},
+    {"PoliceStationInterior", {117, 53}},
+    {"FireStationInterior", {96, 75}},
+    {"ChineseRestaurantInterior", {51, 31}},
+    {"DeathCampInterior", {43, 9}},
+    {"ZarvelloAirport", {177, 89}},
+};
+
+const std::vector<std::string> Loggers{"Audio", "Engine", "Lua", "LuaScript", "Scene", "Traffic"};
+
+// What SFML reports (it writes failures to its error stream).
+class SfmlErrors {
+public:
+    SfmlErrors() : saved(sf::err().rdbuf(captured.rdbuf())) {}
+    ~SfmlErrors() { sf::err().rdbuf(saved); }
+    SfmlErrors(const SfmlErrors&) = delete;
+    SfmlErrors& operator=(const SfmlErrors&) = delete;
+    std::string text() const { return captured.str(); }
+
+private:
+    std::ostringstream captured;
+    std::streambuf* saved;
+};
+
+bool inside(const sf::FloatRect& inner, const sf::FloatRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top
+        && inner.left + inner.width <= outer.left + outer.width + 0.5f
+        && inner.top + inner.height <= outer.top + outer.height + 0.5f;
+}
+
+class AreaVisit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(canvas.create(1280, 720));
+        for (const auto& name : Loggers) {
+            logs.push_back(std::make_unique<dz::test::LogCapture>(name));
+        }
+        dz::Scene::modalAnswerer = [this](dz::Scene&, dz::ModalWindow& window) { answer(window); };
+    }
+
+    void TearDown() override { dz::Scene::modalAnswerer = nullptr; }
+
+    // The next window takes these keys; a window with no keys queued is
+    // confirmed with SPACE (paging through every message).
+    void queue(std::vector<Key> keys) { answers.push_back(std::move(keys)); }
+
+    void answer(dz::ModalWindow& window)
+    {
+        std::vector<Key> keys(12, Key::Space);
+        if (!answers.empty()) {
+            keys = answers.front();
+            answers.pop_front();
+        }
+        record(window);
+        for (const auto key : keys) {
+            const auto result = window.poll(dz::test::keyPressed(key));
+            if (result.handled && result.action == dz::ScreenAction::CloseWindow) {
+                return;
+            }
+            record(window);
+        }
+        ADD_FAILURE() << "the window stayed open: " << shown.back();
+    }
+
+    // Keeps the window's text and checks that it and every option lie inside
+    // the window's box.
+    void record(const dz::ModalWindow& window)
+    {
+        const auto text = window.getText().getString().toAnsiString();
+        shown.push_back(text);
+        const auto box = window.getBox().getGlobalBounds();
+        EXPECT_TRUE(inside(window.getText().getGlobalBounds(), box)) << "text overflows its window:\n" << text;
+        if (const auto* choices = dynamic_cast<const dz::OptionsWindow*>(&window)) {
+            for (const auto& option : choices->getOptions()) {
+                EXPECT_TRUE(inside(option->getGlobalBounds(), box))
+                    << "option overflows its window: " << option->getString().toAnsiString() << "\nunder:\n"
+                    << text;
+            }
+        }
+        EXPECT_LE(box.left + box.width, static_cast<float>(canvas.getSize().x));
+        EXPECT_LE(box.top + box.height, static_cast<float>(canvas.getSize().y));
+    }
+
+    // The caption under the HUD holds its text and stays inside the window.
+    void expectCaptionFits(const dz::Scene& scene) const
+    {
+        const auto& caption = scene.getDescriptionText();
+        const auto box = caption.getBox().getGlobalBounds();
+        EXPECT_TRUE(inside(caption.getCaption().getGlobalBounds(), box))
+            << "caption overflows its box: " << caption.text();
+        EXPECT_TRUE(inside(box, {0.f, 0.f, static_cast<float>(canvas.getSize().x),
+                                    static_cast<float>(canvas.getSize().y)}))
+            << "caption wider than the window: " << caption.text();
+    }
+
+    bool anyShownContains(const std::string& part) const
+    {
+        for (const auto& text : shown) {
+            if (text.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> complaints() const
+    {
+        std::vector<std::string> found;
+        for (std::size_t i = 0; i < logs.size(); ++i) {
+            for (const std::string level : {"warning", "error", "critical"}) {
+                for (const auto& line : logs[i]->at(level)) {
+                    found.push_back(Loggers[i] + " " + level + ": " + line);
+                }
+            }
+        }
+        if (!sfml.text().empty()) {
+            found.push_back("SFML: " + sfml.text());
+        }
+        return found;
+    }
+
+    std::unique_ptr<dz::GameScreen> build() { return std::make_unique<dz::GameScreen>(resources, canvas); }
+
+    static dz::Scene& current(dz::GameScreen& game) { return *game.getCurrentScene(); }
+
+    // Puts the player on `tile` as if they had walked there.
+    static void standOn(dz::Scene& scene, sf::Vector2f tile)
+    {
+        scene.setPlayerTile(tile);
+        scene.updateCurrentTile(scene.getBackground()->getTileInfo(tile));
+    }
+
+    static void press(dz::GameScreen& game, Key key) { game.poll(dz::test::keyPressed(key)); }
+
+    // Walks through the door on `tile`; true when the game arrived in `scene`.
+    static bool through(dz::GameScreen& game, sf::Vector2f tile, const std::string& scene)
+    {
+        standOn(current(game), tile);
+        press(game, Key::Space);
+        return current(game).getName() == scene;
+    }
+
+    // The first tile of the door that leads to `scene`.
+    static std::optional<sf::Vector2f> doorTo(const dz::Scene& from, const std::string& scene)
+    {
+        for (const auto& zone : from.getBackground()->getZones()) {
+            if (zone.transition && zone.transition->scene == scene) {
+                return sf::Vector2f(zone.rect.left, zone.rect.top);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // From the city into `area`; the desert and Africa by plane, with a
+    // ticket handed over at the gate.
+    void travel(dz::GameScreen& game, const std::string& area)
+    {
+        if (area == "ArizonaDesert" || area == "Africa") {
+            travel(game, "ZarvelloAirport");
+            const auto ticket = area == "Africa" ? "ticket_africa" : "ticket_arizona";
+            game.getPlayer()->addItem(current(game).getItemFactory().createItem(ticket));
+            const auto gate = doorTo(current(game), area);
+            ASSERT_TRUE(gate);
+            ASSERT_TRUE(through(game, *gate, area));
+            return;
+        }
+        ASSERT_EQ(current(game).getName(), "Zarvello");
+        ASSERT_TRUE(through(game, CityDoors.at(area), area)) << area;
+    }
+
+    // The first item of the current scene with the type id, by its place in
+    // the scene's list.
+    static std::optional<std::size_t> itemIndex(const dz::Scene& scene, const std::string& id)
+    {
+        const auto& items = scene.getItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->getDescription().id == id) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Talks to (or picks up) the first item of that type.
+    static void use(dz::GameScreen& game, const std::string& id)
+    {
+        const auto index = itemIndex(current(game), id);
+        ASSERT_TRUE(index) << id;
+        current(game).pickupItem(*index);
+    }
+
+    dz::test::HeldDisplay display;
+    dz::test::RecordedAudio audio;
+    dz::ResourceManager resources{DZ_RESOURCE_DIR, nullptr};
+    sf::RenderTexture canvas;
+    std::vector<std::unique_ptr<dz::test::LogCapture>> logs;
+    SfmlErrors sfml;
+    std::deque<std::vector<Key>> answers;
+    std::vector<std::string> shown;
+};
+
+TEST_F(AreaVisit, EverySceneLoadsWithoutAComplaintAndEveryDoorLeadsToAKnownSceneAndBack)
+{
+    auto game = build();
+    EXPECT_EQ(complaints(), std::vector<std::string>{});
+    ASSERT_EQ(game->getScenes().size(), 11u);
+    std::map<std::string, std::set<std::string>> leadsTo;
+    for (const auto& [name, scene] : game->getScenes()) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(scene->getMusicFile().empty());
+        ASSERT_NE(scene->getBackground()->getTexture(), nullptr);
+        for (const auto& zone : scene->getBackground()->getZones()) {
+            // The city's corners leave the caption alone; every zone of an area describes itself.
+            EXPECT_TRUE(name == "Zarvello" || !zone.description.empty()) << zone.name;
+            if (zone.transition) {
+                EXPECT_EQ(game->getScenes().count(zone.transition->scene), 1u) << zone.name;
+                leadsTo[name].insert(zone.transition->scene);
+            }
+        }
+    }
+    for (const auto& area : Areas) {
+        SCOPED_TRACE(area);
+        const bool flown = area == "ArizonaDesert" || area == "Africa";
+        const auto back = flown ? std::string("ZarvelloAirport") : std::string("Zarvello");
+        EXPECT_EQ(leadsTo[area].count(back), 1u);
+        EXPECT_EQ(leadsTo[back].count(area), 1u);
+    }
+    // Each area has its own tune.
+    std::set<std::string> tunes;
+    for (const auto& [name, scene] : game->getScenes()) {
+        tunes.insert(scene->getMusicFile());
+    }
+    EXPECT_EQ(tunes.size(), 11u);
+}
+
+TEST_F(AreaVisit, EveryItemTypeInTheResourceFolderLoads)
+{
+    dz::ItemFactory factory(resources);
+    int types = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator(std::string(DZ_RESOURCE_DIR) + "/items")) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const auto id = entry.path().stem().string();
+        SCOPED_TRACE(id);
+        std::shared_ptr<dz::Item> item;
+        ASSERT_NO_THROW(item = factory.createItem(id));
+        EXPECT_FALSE(item->getDescription().name.empty());
+        EXPECT_FALSE(item->getDescription().description.empty());
+        for (const auto& [state, info] : item->getDescription().states) {
+            EXPECT_NO_THROW(item->setBaseState(state)) << state;
+        }
+        ++types;
+    }
+    EXPECT_GE(types, 40);
+    EXPECT_EQ(sfml.text(), "");
+}
+
+TEST_F(AreaVisit, EveryAreaCanBeEnteredWalkedTalkedToAndLeftWithoutAScriptError)
+{
+    auto game = build();
+    game->getPlayer()->setBalance(500.f);
+    for (const auto& area : Areas) {
+        SCOPED_TRACE(area);
+        travel(*game, area);
+        auto& scene = current(*game);
+        ASSERT_EQ(scene.getName(), area);
+        ASSERT_NE(game->getHud()->getZoneText(), nullptr);
+        EXPECT_FALSE(game->getHud()->getZoneText()->getString().isEmpty());
+
+        // Every zone that is not a door: stand in it, check the HUD names it
+        // and press SPACE there.
+        int zones = 0;
+        for (const auto& zone : scene.getBackground()->getZones()) {
+            if (zone.transition) {
+                continue;
+            }
+            const sf::Vector2f tile(zone.rect.left, zone.rect.top);
+            standOn(scene, tile);
+            ASSERT_EQ(scene.getCurrentTile().type, dz::TileInfo::Type::Zone);
+            EXPECT_EQ(boost::any_cast<dz::Zone>(scene.getCurrentTile().info).name, zone.name);
+            press(*game, Key::Space);
+            EXPECT_EQ(current(*game).getName(), area) << zone.name;
+            expectCaptionFits(scene);
+            ++zones;
+        }
+        EXPECT_GE(zones, 2);
+
+        // Everyone and everything on the map, once.
+        std::set<std::string> ids;
+        for (const auto& item : scene.getItems()) {
+            ids.insert(item->getDescription().id);
+        }
+        EXPECT_GE(ids.size(), 2u);
+        const auto placed = scene.getItems().size();
+        bool obtainable = false;
+        for (const auto& item : scene.getItems()) {
+            obtainable = obtainable || item->getDescription().obtainable;
+        }
+        for (const auto& id : ids) {
+            const auto index = itemIndex(scene, id);
+            ASSERT_TRUE(index);
+            scene.pickupItem(*index);
+            expectCaptionFits(scene);
+        }
+        // Something to pick up: a thing for the pocket, or one a script takes off the map.
+        EXPECT_TRUE(obtainable || scene.getItems().size() < placed);
+
+        // And out again the way the player came.
+        const bool flown = area == "ArizonaDesert" || area == "Africa";
+        const auto back = flown ? std::string("ZarvelloAirport") : std::string("Zarvello");
+        const auto door = doorTo(scene, back);
+        ASSERT_TRUE(door);
+        ASSERT_TRUE(through(*game, *door, back));
+        if (flown) {
+            const auto exit = doorTo(current(*game), "Zarvello");
+            ASSERT_TRUE(exit);
+            ASSERT_TRUE(through(*game, *exit, "Zarvello"));
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            game->update();
+            game->draw();
+        }
+    }
+    EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+// One quest step: in `area`, with this much cash and health and these things
+// in the pocket, use the item `target` answering the windows with `keys`;
+// afterwards the cash, health and pocket are as given and a window said
+// `says`.
+struct QuestCase {
+    std::string title;
+    std::string area;
+    float balance;
+    int health;
+    std::vector<std::string> carrying;
+    std::string target;
+    std::vector<std::vector<Key>> keys;
+    float balanceAfter;
+    int healthAfter;
+    std::vector<std::string> carryingAfter;
+    std::vector<std::string> notCarryingAfter;
+    std::string says;
+};
+
+TEST_F(AreaVisit, QuestsPayHealSellAndRefuseAsTheyShould)
+{
+    using K = Key;
+    const std::vector<QuestCase> cases{
+        {"nurse heals for the fee", "Hospital", 30.f, 40, {}, "nurse", {{K::Space}, {K::Space}}, 5.f, 100, {}, {},
+            "as good as new"},
+        {"nurse refuses politely without the fee", "Hospital", 20.f, 40, {}, "nurse", {{K::Space}, {K::Space}}, 20.f,
+            40, {}, {}, "sorry"},
+        {"nurse: declining costs nothing", "Hospital", 30.f, 40, {}, "nurse", {{K::Down, K::Space}}, 30.f, 40, {}, {},
+            ""},
+        {"healthy people are sent home", "Hospital", 30.f, 100, {}, "nurse", {{K::Space}}, 30.f, 100, {}, {},
+            "perfectly healthy"},
+        {"dumplings restore health", "ChineseRestaurantInterior", 5.f, 50, {}, "waiter", {{K::Space}}, 0.f, 70, {},
+            {}, ""},
+        {"no dumplings without the money", "ChineseRestaurantInterior", 4.f, 50, {}, "waiter",
+            {{K::Space}, {K::Space}}, 4.f, 50, {}, {}, "dumplings are $5"},
+        {"a fortune cookie for a dollar", "ChineseRestaurantInterior", 1.f, 50, {}, "waiter",
+            {{K::Down, K::Space}, {K::Space, K::Space}}, 0.f, 50, {}, {}, "fortune reads"},
+        {"a ticket to Arizona", "ZarvelloAirport", 45.f, 100, {}, "ticket_agent", {{K::Space}, {K::Space}}, 5.f, 100,
+            {"ticket_arizona"}, {}, "Gate A"},
+        {"no ticket to Arizona without $40", "ZarvelloAirport", 39.f, 100, {}, "ticket_agent",
+            {{K::Space}, {K::Space}}, 39.f, 100, {}, {"ticket_arizona"}, "costs $40"},
+        {"a ticket to Africa", "ZarvelloAirport", 60.f, 100, {}, "ticket_agent", {{K::Down, K::Space}, {K::Space}},
+            0.f, 100, {"ticket_africa"}, {}, "Gate B"},
+        {"no ticket to Africa without $60", "ZarvelloAirport", 59.f, 100, {}, "ticket_agent",
+            {{K::Down, K::Space}, {K::Space}}, 59.f, 100, {}, {"ticket_africa"}, "costs $60"},
+        {"the badge earns its reward", "PoliceStationInterior", 3.f, 100, {"police_badge"}, "police_officer",
+            {{K::Space, K::Space}}, 33.f, 100, {}, {"police_badge"}, "reward of $30"},
+        {"no badge, no reward", "PoliceStationInterior", 3.f, 100, {}, "police_officer", {{K::Space, K::Space}}, 3.f,
+            100, {}, {}, "Have you seen my badge"},
+        {"the logbook earns its reward", "DeathCampInterior", 0.f, 100, {"logbook"}, "ranger",
+            {{K::Space, K::Space}}, 15.f, 100, {}, {"logbook"}, "My logbook"},
+        {"the wallet holds twenty dollars", "EuclidHouse", 1.f, 100, {}, "wallet", {{K::Space}}, 21.f, 100, {}, {},
+            "Twenty dollars"},
+        {"Dusty sells a cold drink", "ArizonaDesert", 2.f, 50, {}, "trader", {{K::Space}}, 0.f, 60, {}, {}, ""},
+        {"Dusty wants two dollars", "ArizonaDesert", 1.f, 50, {}, "trader", {{K::Space}}, 1.f, 50, {}, {}, ""},
+        {"Dusty buys cactus fruit", "ArizonaDesert", 0.f, 50, {"cactus_fruit"}, "trader", {{K::Down, K::Space}}, 3.f,
+            50, {}, {"cactus_fruit"}, ""},
+        {"a safari tour", "Africa", 10.f, 50, {}, "safari_guide", {{K::Space}, {K::Space, K::Space}}, 0.f, 60, {}, {},
+            "dung beetle"},
+        {"no tour without $10", "Africa", 9.f, 50, {}, "safari_guide", {{K::Space}}, 9.f, 50, {}, {}, ""},
+    };
+    for (const auto& quest : cases) {
+        SCOPED_TRACE(quest.title);
+        auto game = build();
+        travel(*game, quest.area);
+        ASSERT_EQ(current(*game).getName(), quest.area);
+        auto& player = *game->getPlayer();
+        player.setBalance(quest.balance);
+        player.setHealth(quest.health);
+        for (const auto& id : quest.carrying) {
+            player.addItem(current(*game).getItemFactory().createItem(id));
+        }
+        answers.clear();
+        shown.clear();
+        for (const auto& keys : quest.keys) {
+            queue(keys);
+        }
+        use(*game, quest.target);
+        EXPECT_TRUE(answers.empty()) << "fewer windows than expected";
+        answers.clear();
+        EXPECT_FLOAT_EQ(player.getBalance(), quest.balanceAfter);
+        EXPECT_EQ(player.getHealth(), quest.healthAfter);
+        for (const auto& id : quest.carryingAfter) {
+            EXPECT_TRUE(player.hasItem(id)) << id;
+        }
+        for (const auto& id : quest.notCarryingAfter) {
+            EXPECT_FALSE(player.hasItem(id)) << id;
+        }
+        if (!quest.says.empty()) {
+            EXPECT_TRUE(anyShownContains(quest.says)) << quest.says;
+        }
+        // The HUD shows the same cash and health.
+        ASSERT_NE(game->getHud()->getCashText(), nullptr);
+        EXPECT_EQ(game->getHud()->getCashText()->getString().toAnsiString(),
+            fmt::format("Cash  : ${:.2f}", quest.balanceAfter));
+        EXPECT_EQ(game->getHud()->getHealthText()->getString().toAnsiString(),
+            fmt::format("Health: {}", quest.healthAfter));
+        EXPECT_EQ(complaints(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(AreaVisit, GatesLetOnlyTicketHoldersBoardAndTakeTheTicket)
+{
+    auto game = build();
+    travel(*game, "ZarvelloAirport");
+    for (const std::string destination : {"ArizonaDesert", "Africa"}) {
+        SCOPED_TRACE(destination);
+        const auto ticket = destination == "Africa" ? "ticket_africa" : "ticket_arizona";
+        const auto gate = doorTo(current(*game), destination);
+        ASSERT_TRUE(gate);
+        shown.clear();
+        EXPECT_FALSE(through(*game, *gate, destination));
+        EXPECT_EQ(current(*game).getName(), "ZarvelloAirport");
+        EXPECT_TRUE(anyShownContains("Boarding pass, please"));
+
+        game->getPlayer()->addItem(current(*game).getItemFactory().createItem(ticket));
+        ASSERT_TRUE(through(*game, *gate, destination));
+        EXPECT_FALSE(game->getPlayer()->hasItem(ticket));
+        const auto back = doorTo(current(*game), "ZarvelloAirport");
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(through(*game, *back, "ZarvelloAirport"));
+    }
+    EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+TEST_F(AreaVisit, TheHelmetCanBeTriedOnOrTakenAlong)
+{
+    auto game = build();
+    travel(*game, "FireStationInterior");
+    queue({Key::Space});
+    use(*game, "fire_helmet");
+    EXPECT_FALSE(game->getPlayer()->hasItem("fire_helmet"));
+    EXPECT_TRUE(itemIndex(current(*game), "fire_helmet"));
+    queue({Key::Down, Key::Space});
+    use(*game, "fire_helmet");
+    EXPECT_TRUE(game->getPlayer()->hasItem("fire_helmet"));
+    EXPECT_FALSE(itemIndex(current(*game), "fire_helmet"));
+    EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+} // namespace
