@@ -10,9 +10,15 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
-from dzharness import E2EFailure, Game, expect
+sys.dont_write_bytecode = True  # nothing compiled lands in the source tree
+
+from dzharness import E2EFailure, Game, expect  # noqa: E402
+
+
+def intro_title(picture):
+    """Pixels of the intro's yellow title in the top right corner."""
+    return picture.count((700, 0, 1280, 110), lambda r, g, b: r > 220 and 180 < g < 240 and b < 60)
 
 
 def main():
@@ -35,11 +41,8 @@ def main():
         with Game(os.path.join(prefix, 'bin', 'dabbo-zarvello'), resources=None, workdir=options.out) as game:
             game.wait_log(r'resource folder: .*share/dabbo-zarvello/Resources', timeout=15)
             game.wait_log(r'changing to screen 20', timeout=20)
-            time.sleep(0.5)
-            picture = Game.image(game.screenshot('installed-intro.png'))
-            yellow = Game.count_pixels(picture, (700, 0, 1280, 110),
-                                       lambda r, g, b: r > 220 and 180 < g < 240 and b < 60)
-            expect(yellow > 500, 'the installed game does not show the intro title')
+            game.wait_picture('installed-intro.png', lambda picture: intro_title(picture) > 500,
+                              'the installed game does not show the intro title')
     except E2EFailure as failure:
         print(f'FAILED installed: {failure}')
         return 1
