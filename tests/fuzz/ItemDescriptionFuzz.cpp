@@ -1,4 +1,5 @@
 #include "FuzzTarget.hpp"
+#include "QuietGraphics.hpp"
 
 #include <exception>
 
@@ -16,6 +17,7 @@
 // descriptions; a crash or undefined behaviour is a finding.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    keepQuietGraphics();
     static sf::Texture sheet;
     static dz::ManualTime time;
 

@@ -1,4 +1,5 @@
 #include "FuzzTarget.hpp"
+#include "QuietGraphics.hpp"
 
 #include <unistd.h>
 
@@ -119,6 +120,7 @@ void readVehicleKinds(const nlohmann::json& document)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    keepQuietGraphics();
     {
         std::ofstream stream((folder().path / "maps/Fuzz.json").string(), std::ios::binary | std::ios::trunc);
         stream.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
