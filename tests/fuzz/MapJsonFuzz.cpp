@@ -90,7 +90,10 @@ void readItems(const nlohmann::json& document)
     if (items == document.end() || !items->is_object()) {
         return;
     }
-    for (const auto& [id, entry] : items->items()) {
+    // No structured bindings here: clang 14 cannot capture them in the lambda.
+    for (const auto& item : items->items()) {
+        const std::string& id = item.key();
+        const nlohmann::json& entry = item.value();
         tolerate([&] {
             auto defaults = entry.get<dz::ItemInstanceInfo>();
             defaults.id = id;

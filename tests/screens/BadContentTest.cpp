@@ -407,7 +407,9 @@ void check(const std::vector<Case>& cases, const std::function<GameRun(const Cas
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.resource + " / " + entry.fault + " (" + entry.file + ")");
         Logs logs;
+        const auto started = std::chrono::steady_clock::now();
         const GameRun run = runCase(entry);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         EXPECT_TRUE(run.playError.empty()) << "an error escaped the game while playing: " << run.playError;
         if (entry.outcome == Outcome::Refused) {
             EXPECT_FALSE(run.built) << "the game was built anyway";
@@ -430,7 +432,7 @@ void check(const std::vector<Case>& cases, const std::function<GameRun(const Cas
         if (run.built && !entry.expected.empty()) {
             table << " (" << entry.level << ": " << entry.expected << ")";
         }
-        table << "\n";
+        table << " [" << std::fixed << std::setprecision(1) << took.count() << " s]\n";
     }
     std::cout << table.str();
 }
@@ -474,11 +476,16 @@ TEST_F(BadContentTest, MapPictures)
     [[maybe_unused]] const Outcome refused = Outcome::Refused;
     runCases({
         // Map pictures: the scene has no ground to draw.
-        {"map picture", "missing", "maps/Zarvello.png", missing(), plays, "could not load map picture 'maps/Zarvello.png'"},
-        {"map picture", "empty", "maps/Hospital.png", content(""), plays, "could not load map picture 'maps/Hospital.png'"},
-        {"map picture", "invalid syntax", "maps/Zarvello.png", truncated(), plays, "could not load map picture 'maps/Zarvello.png'"},
-        {"map picture", "wrong type", "maps/Hospital.png", content("RIFF....WAVEfmt "), plays, "could not load map picture 'maps/Hospital.png'"},
-        {"map picture", "huge header", "maps/Hospital.png", hugePictureHeader(), plays, "could not load map picture 'maps/Hospital.png'"},
+        {"map picture", "missing", "maps/Zarvello.png", missing(), plays,
+            "could not load map picture 'maps/Zarvello.png'"},
+        {"map picture", "empty", "maps/Hospital.png", content(""), plays,
+            "could not load map picture 'maps/Hospital.png'"},
+        {"map picture", "invalid syntax", "maps/Zarvello.png", truncated(), plays,
+            "could not load map picture 'maps/Zarvello.png'"},
+        {"map picture", "wrong type", "maps/Hospital.png", content("RIFF....WAVEfmt "), plays,
+            "could not load map picture 'maps/Hospital.png'"},
+        {"map picture", "huge header", "maps/Hospital.png", hugePictureHeader(), plays,
+            "could not load map picture 'maps/Hospital.png'"},
     });
 }
 
@@ -607,8 +614,8 @@ TEST_F(BadContentTest, SoundsAndMusic)
         {"sound", "invalid syntax", "sounds/walking.wav", truncated(), plays, ""},
         {"sound", "wrong type", "sounds/walking.wav", pictureInstead(), plays,
             "could not load audio file 'sounds/walking.wav'"},
-        {"sound", "huge header", "sounds/walking.wav", hugeSoundHeader(), plays,
-            "could not load audio file 'sounds/walking.wav'"},
+        // The header's claim of gigabytes is not believed: the few samples there are play.
+        {"sound", "huge header", "sounds/walking.wav", hugeSoundHeader(), plays, ""},
         {"sound", "missing", "sounds/playground.wav", missing(), plays, ""},
         {"sound", "huge header", "sounds/playground.wav", hugeSoundHeader(), plays, ""},
         {"sound", "missing", "sounds/carhorn1.wav", missing(), plays, ""},
