@@ -1,6 +1,9 @@
 #include "resources/ResourceManager.hpp"
 
 #include <fstream>
+#include <vector>
+
+#include <SFML/Audio/InputSoundFile.hpp>
 
 #include "scripting/LuaRegistry.hpp"
 
@@ -40,10 +43,41 @@ sf::SoundBuffer* ResourceManager::cacheSound(const std::string& name)
         return &found->second;
     }
     sf::SoundBuffer buffer;
-    if (!buffer.loadFromFile(getFilename(name))) {
+    if (!readSound(buffer, getFilename(name))) {
         return nullptr;
     }
     return &sounds.emplace(name, std::move(buffer)).first->second;
+}
+
+bool ResourceManager::readSound(sf::SoundBuffer& buffer, const std::string& file)
+{
+    sf::InputSoundFile input;
+    if (!input.openFromFile(file)) {
+        return false;
+    }
+    constexpr std::size_t Chunk = 1 << 16;
+    std::vector<sf::Int16> samples;
+    std::vector<sf::Int16> chunk(Chunk);
+    for (sf::Uint64 read = input.read(chunk.data(), Chunk); read > 0; read = input.read(chunk.data(), Chunk)) {
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read));
+    }
+    const unsigned channels = input.getChannelCount();
+    if (channels == 0 || samples.size() < channels) {
+        return false;
+    }
+    // Whole frames only: a file cut in the middle of one leaves a stray sample.
+    samples.resize(samples.size() - samples.size() % channels);
+    return buffer.loadFromSamples(samples.data(), samples.size(), channels, input.getSampleRate());
+}
+
+template <>
+std::optional<sf::SoundBuffer> ResourceManager::load<sf::SoundBuffer>(const std::string& name) const
+{
+    sf::SoundBuffer buffer;
+    if (!readSound(buffer, getFilename(name))) {
+        return std::nullopt;
+    }
+    return buffer;
 }
 
 sf::SoundBuffer* ResourceManager::getSound(const std::string& name)

@@ -37,6 +37,11 @@ public:
     sf::Texture* getTexture(const std::string& name);
     sf::SoundBuffer* cacheSound(const std::string& name);
     sf::SoundBuffer* getSound(const std::string& name);
+    // Reads the samples a sound file really holds. SFML's own loader sizes its
+    // buffer by the count the header claims, so a broken header asking for
+    // gigabytes stalls the game for a minute; this reads in chunks until the
+    // data ends. False when the file cannot be read or holds no samples.
+    static bool readSound(sf::SoundBuffer& buffer, const std::string& file);
     void clearCaches();
 
     // The parsed document, or empty when the file cannot be opened.
@@ -94,5 +99,8 @@ private:
     std::map<std::string, sf::Texture> textures;
     std::map<std::string, sf::SoundBuffer> sounds;
 };
+
+template <>
+std::optional<sf::SoundBuffer> ResourceManager::load<sf::SoundBuffer>(const std::string& name) const;
 
 } // namespace dz

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <lua.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/Logging.hpp"
 #include "resources/ResourceManager.hpp"
@@ -72,19 +73,7 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     }
     initLua(lua.get(), *this, *itemFactory, resourceManager);
 
-    const auto playerFile = resourceManager.getJson(PlayerFile);
-    if (!playerFile) {
-        throw std::runtime_error("could not load player file");
-    }
-    playerDescription = playerFile->get<ItemInfo>();
-    playerDescription.id = "@player";
-    sf::Texture* texture = resourceManager.cacheTexture(PlayerTexture);
-    if (texture == nullptr) {
-        throw std::runtime_error(fmt::format("could not load player texture '{}'", PlayerTexture));
-    }
-    texture->setSmooth(true);
-    playerDescription.texturePointer = texture;
-    player = std::make_shared<Player>(playerDescription, ItemInstanceInfo{});
+    createPlayer();
 
     hud = std::make_shared<Hud>(resourceManager, target, gameWorld, true);
     createScenes();
@@ -96,6 +85,42 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
         });
     }
     currentScene->enter();
+}
+
+void GameScreen::createPlayer()
+{
+    std::optional<nlohmann::json> playerFile;
+    try {
+        playerFile = resourceManager.getJson(PlayerFile);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(fmt::format("player file '{}': {}", PlayerFile, error.what()));
+    }
+    if (!playerFile) {
+        throw std::runtime_error("could not load player file");
+    }
+    sf::Texture* texture = resourceManager.cacheTexture(PlayerTexture);
+    if (texture == nullptr) {
+        throw std::runtime_error(fmt::format("could not load player texture '{}'", PlayerTexture));
+    }
+    texture->setSmooth(true);
+    // Wrong types and unknown states in the description surface here; the
+    // message says which file holds them.
+    try {
+        playerDescription = playerFile->get<ItemInfo>();
+        playerDescription.id = "@player";
+        playerDescription.texturePointer = texture;
+        player = std::make_shared<Player>(playerDescription, ItemInstanceInfo{});
+        // A missing state would otherwise end the game at the first key
+        // that asks for it, in the middle of play.
+        for (const auto& state : Player::stateNames()) {
+            if (!player->hasState(state)) {
+                throw std::runtime_error(
+                    fmt::format("object '{}' does not contain state '{}", playerDescription.id, state));
+            }
+        }
+    } catch (const std::exception& error) {
+        throw std::runtime_error(fmt::format("player file '{}': {}", PlayerFile, error.what()));
+    }
 }
 
 GameScreen::~GameScreen()

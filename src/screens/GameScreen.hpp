@@ -50,6 +50,8 @@ private:
         void operator()(lua_State* L) const;
     };
 
+    // Reads the player file and its sprite sheet and makes the player.
+    void createPlayer();
     void createScenes();
     void changeScene(const std::string& name);
 

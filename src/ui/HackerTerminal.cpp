@@ -4,6 +4,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 
+#include "app/Logging.hpp"
 #include "app/Platform.hpp"
 #include "resources/ResourceManager.hpp"
 
@@ -44,6 +45,9 @@ HackerTerminal::HackerTerminal(ResourceManager& resources, sf::RenderTarget& ren
     setVisible(false);
     if (font) {
         transcript->setFont(*font);
+    } else {
+        // The terminal then shows no text; the rest of the game is unaffected.
+        log::initializeLogger("Scene")->warn("could not load font 'fonts/Anonymous.ttf'");
     }
     transcript->setString(composeTranscript(folder, today));
     transcript->setCharacterSize(30);

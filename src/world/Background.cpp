@@ -1,5 +1,6 @@
 #include "world/Background.hpp"
 
+#include "app/Logging.hpp"
 #include "resources/ResourceManager.hpp"
 #include "world/Grammars.hpp"
 #include "world/JsonReaders.hpp"
@@ -51,6 +52,9 @@ Background::Background(
     texture = resources.loadUniquePtr<sf::Texture>("maps/" + name + ".png");
     if (texture) {
         setTexture(*texture, true);
+    } else {
+        // The scene still works without its ground; the author should hear of it.
+        log::initializeLogger("Scene")->warn("could not load map picture 'maps/{}.png'", name);
     }
     mapJson = resources.getJson("maps/" + name + ".json");
     initBackground(target);

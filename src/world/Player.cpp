@@ -19,6 +19,20 @@ int clampHealth(std::int64_t value)
 
 } // namespace
 
+const std::vector<std::string>& Player::stateNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const char* direction : {"up", "down", "left", "right"}) {
+            for (const char* suffix : {"", "_walking", "_punch", "_arrow", "_spellcast", "_dance"}) {
+                all.push_back(std::string(direction) + suffix);
+            }
+        }
+        return all;
+    }();
+    return names;
+}
+
 void Player::addItem(std::shared_ptr<Item> item)
 {
     inventory.push_back(std::move(item));

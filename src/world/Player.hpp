@@ -28,6 +28,10 @@ public:
     static constexpr int Left = 4;
     static constexpr int Right = 8;
 
+    // Every state the game asks of the player's sprite sheet: standing,
+    // walking and the four actions, in each facing direction.
+    static const std::vector<std::string>& stateNames();
+
     // A walking player takes at most one step per this many milliseconds.
     static constexpr int StepMilliseconds = 76;
 

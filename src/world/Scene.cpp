@@ -378,12 +378,25 @@ void Scene::createItems()
                 for (const auto& instance : *instances) {
                     auto placement = instance.get<ItemInstanceInfo>();
                     placement.applyDefaults(defaults);
-                    placeItem(itemFactory->createItem(placement));
+                    placeItem(createPlacedItem(placement));
                 }
             }
         }
     }
     logger->debug("scene '{}' loaded {} items", name, items.size());
+}
+
+std::shared_ptr<Item> Scene::createPlacedItem(const ItemInstanceInfo& placement)
+{
+    // The factory's and the item's own errors speak of JSON keys and state
+    // names; say which description they are about, so an author knows
+    // which file to open.
+    try {
+        return itemFactory->createItem(placement);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(
+            fmt::format("item '{}' (items/{}.json): {}", placement.id, placement.id, error.what()));
+    }
 }
 
 void Scene::placeItem(const std::shared_ptr<Item>& item)

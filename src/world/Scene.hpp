@@ -200,6 +200,8 @@ protected:
 private:
     void readMapFile();
     void loadScript();
+    // A new item for a placement of the map file; errors name the item's file.
+    std::shared_ptr<Item> createPlacedItem(const ItemInstanceInfo& placement);
     void wireHud();
 
     PollResult onKeyPressed(sf::Keyboard::Key key);

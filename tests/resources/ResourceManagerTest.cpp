@@ -91,6 +91,68 @@ TEST_F(Resources, UncachedLoadersHandOutFreshObjectsOrNothing)
     EXPECT_EQ(resources.getTexture("items/coin.png"), nullptr);
 }
 
+// A 16-bit PCM WAV file whose header claims `claimed` bytes of samples but
+// which holds only `held` bytes of them.
+std::string wavWithClaim(std::uint32_t claimed, std::size_t held, std::uint16_t channels)
+{
+    std::string bytes = "RIFF";
+    const auto put32 = [&bytes](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+        }
+    };
+    const auto put16 = [&bytes](std::uint16_t value) {
+        bytes.push_back(static_cast<char>(value & 0xff));
+        bytes.push_back(static_cast<char>(value >> 8));
+    };
+    put32(36 + claimed);
+    bytes += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(channels);
+    put32(22050);
+    put32(22050u * channels * 2);
+    put16(static_cast<std::uint16_t>(channels * 2));
+    put16(16);
+    bytes += "data";
+    put32(claimed);
+    bytes += std::string(held, '\x01');
+    return bytes;
+}
+
+TEST_F(Resources, SoundsHoldTheSamplesTheFileHasNotTheCountItsHeaderClaims)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t claimed;
+        std::size_t held;
+        std::uint16_t channels;
+        bool loads;
+        std::uint64_t samples;
+    };
+    const Case cases[]{
+        {"honest header", 64, 64, 1, true, 32},
+        {"header claims four gigabytes", 0xfffffff0u, 64, 1, true, 32},
+        {"stereo cut inside a frame", 0xfffffff0u, 70, 2, true, 34},
+        {"no samples at all", 0xfffffff0u, 0, 1, false, 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const std::string name = std::string("sounds/") + entry.what + ".wav";
+        dir.write(name, wavWithClaim(entry.claimed, entry.held, entry.channels));
+        const sf::SoundBuffer* cached = resources.cacheSound(name);
+        const auto loaded = resources.load<sf::SoundBuffer>(name);
+        ASSERT_EQ(cached != nullptr, entry.loads);
+        ASSERT_EQ(loaded.has_value(), entry.loads);
+        if (entry.loads) {
+            EXPECT_EQ(cached->getSampleCount(), entry.samples);
+            EXPECT_EQ(loaded->getSampleCount(), entry.samples);
+            EXPECT_EQ(cached->getChannelCount(), entry.channels);
+            EXPECT_EQ(cached->getSampleRate(), 22050u);
+        }
+    }
+}
+
 TEST_F(Resources, NoRegisteredManagerWithoutAnInterpreterSlot)
 {
     EXPECT_EQ(dz::ResourceManager::l_get(nullptr), nullptr);
