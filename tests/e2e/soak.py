@@ -21,7 +21,9 @@ import sys
 import time
 import traceback
 
-from dzharness import E2EFailure, Game, expect
+sys.dont_write_bytecode = True  # nothing compiled lands in the source tree
+
+from dzharness import E2EFailure, Game, expect  # noqa: E402
 
 # Error lines the shipped content may write in normal play. None so far: every error is a finding.
 EXPECTED_ERRORS = []
@@ -68,10 +70,8 @@ class Soak:
 
     def modal_shown(self):
         """Every modal window has a cyan frame whose left side runs down x = 217..223 at this window size."""
-        path = self.game.screenshot('check.png')
-        picture = Game.image(path)
-        cyan = Game.count_pixels(picture, (217, 0, 224, 720),
-                                 lambda r, g, b: r < 40 and g > 215 and b > 215)
+        picture = self.game.picture('check.png', settle=0)
+        cyan = picture.count((217, 0, 224, 720), lambda r, g, b: r < 40 and g > 215 and b > 215)
         return cyan > 300
 
     def back_into_the_game(self):
@@ -110,7 +110,7 @@ class Soak:
             game.keyup(second)
             game.keyup(first)
         elif choice == 'run':
-            shift = self.rng.choice(['shift', 'Shift_R'])
+            shift = self.rng.choice(['Shift_L', 'Shift_R'])
             game.keydown(shift)
             game.hold(self.rng.choice(arrows), self.rng.uniform(0.1, 1.0))
             game.keyup(shift)
