@@ -285,7 +285,7 @@ protected:
                 screen = boost::any_cast<std::shared_ptr<dz::Screen>>(result.data);
                 break;
             }
-            if (!loading->getFailure().empty()) {
+            if (loading->hasFailed()) {
                 break;
             }
             loading->draw();

@@ -231,7 +231,7 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
     auto finish = [](dz::LoadingScreen& loading) {
         for (int frame = 0; frame < 2000; ++frame) {
             auto result = loading.update();
-            if (result.action != dz::ScreenAction::None || !loading.getFailure().empty()) {
+            if (result.action != dz::ScreenAction::None || loading.hasFailed()) {
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

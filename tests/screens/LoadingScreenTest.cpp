@@ -29,7 +29,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
             auto result = screen.update();
-            if (result.action != dz::ScreenAction::None || !screen.getFailure().empty()) {
+            if (result.action != dz::ScreenAction::None || screen.hasFailed()) {
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
