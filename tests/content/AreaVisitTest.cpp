@@ -26,6 +26,7 @@
 #include "support/Display.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RecordingAudio.hpp"
+#include "support/SfmlErrors.hpp"
 #include "support/WindowResources.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
@@ -61,19 +62,7 @@ const std::map<std::string, sf::Vector2f> CityDoors{
 
 const std::vector<std::string> Loggers{"Audio", "Engine", "Lua", "LuaScript", "Scene", "Traffic"};
 
-// What SFML reports (it writes failures to its error stream).
-class SfmlErrors {
-public:
-    SfmlErrors() : saved(sf::err().rdbuf(captured.rdbuf())) {}
-    ~SfmlErrors() { sf::err().rdbuf(saved); }
-    SfmlErrors(const SfmlErrors&) = delete;
-    SfmlErrors& operator=(const SfmlErrors&) = delete;
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* saved;
-};
+using dz::test::SfmlErrors;
 
 bool inside(const sf::FloatRect& inner, const sf::FloatRect& outer)
 {

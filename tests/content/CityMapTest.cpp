@@ -18,6 +18,7 @@
 
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
+#include "support/SfmlErrors.hpp"
 #include "world/Background.hpp"
 
 namespace {
@@ -26,20 +27,7 @@ const std::vector<std::string> SceneNames{"Zarvello", "EuclidHouse", "Hospital",
     "PoliceStationInterior", "FireStationInterior", "ChineseRestaurantInterior", "DeathCampInterior", "ArizonaDesert",
     "ZarvelloAirport", "Africa"};
 
-// Collects what SFML reports while a picture loads (it writes failures to
-// its error stream instead of throwing).
-class SfmlErrors {
-public:
-    SfmlErrors() : saved(sf::err().rdbuf(captured.rdbuf())) {}
-    ~SfmlErrors() { sf::err().rdbuf(saved); }
-    SfmlErrors(const SfmlErrors&) = delete;
-    SfmlErrors& operator=(const SfmlErrors&) = delete;
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* saved;
-};
+using dz::test::SfmlErrors;
 
 class CityMap : public ::testing::Test {
 protected:
