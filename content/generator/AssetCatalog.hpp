@@ -65,7 +65,4 @@ private:
 bool writeIfChanged(const std::filesystem::path& target,
     const std::function<void(const std::filesystem::path&)>& encode);
 
-// The catalog of everything the game ships.
-AssetCatalog gameCatalog();
-
 } // namespace dz::content

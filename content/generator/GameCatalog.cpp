@@ -1,4 +1,5 @@
-#include "AssetCatalog.hpp"
+#include "GameCatalog.hpp"
+
 #include "Families.hpp"
 
 namespace dz::content {

@@ -1,11 +1,11 @@
 #include "Vehicles.hpp"
 
-#include "Families.hpp"
 #include "PixelFont.hpp"
 #include "SheetBuilder.hpp"
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -309,18 +309,23 @@ nlohmann::ordered_json vehicleAssets()
     return list;
 }
 
-void addVehicles(AssetCatalog& catalog)
+std::vector<std::string> vehicleTextures()
+{
+    std::vector<std::string> textures;
+    for (const auto& kind : kinds()) {
+        textures.push_back(textureOf(kind));
+    }
+    return textures;
+}
+
+Canvas vehicleSheet(const std::string& texture)
 {
     for (const auto& kind : kinds()) {
-        catalog.addPicture("sprites", textureOf(kind), [name = kind.name] {
-            for (const auto& k : kinds()) {
-                if (k.name == name) {
-                    return sheetOf(k).sheet().toImage(1);
-                }
-            }
-            return sf::Image{};
-        });
+        if (textureOf(kind) == texture) {
+            return sheetOf(kind).sheet();
+        }
     }
+    throw std::invalid_argument("no vehicle kind is drawn on " + texture);
 }
 
 } // namespace dz::content

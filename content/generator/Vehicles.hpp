@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Canvas.hpp"
@@ -8,8 +11,15 @@ namespace dz::content {
 
 // The vehicle kinds of the city, as the entries of the map file's
 // "vehicles" -> "assets" list: sprite sheet, states with hit boxes, speed
-// range, damage and horn. Their pictures are made by addVehicles().
+// range, damage and horn.
 nlohmann::ordered_json vehicleAssets();
+
+// The "texture" of every vehicle kind, in the order of vehicleAssets().
+std::vector<std::string> vehicleTextures();
+
+// The sprite sheet drawn on one of vehicleTextures(); throws
+// std::invalid_argument for any other name.
+Canvas vehicleSheet(const std::string& texture);
 
 // A car of the city's traffic, nose up, outlined, without shadow: parked cars
 // in the pictures are the same cars.

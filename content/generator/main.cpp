@@ -18,6 +18,7 @@
 
 #include "AppIcon.hpp"
 #include "AssetCatalog.hpp"
+#include "GameCatalog.hpp"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
-#include "AssetCatalog.hpp"
+#include "GameCatalog.hpp"
 #include "CityMusic.hpp"
 #include "Sequencer.hpp"
 

@@ -12,7 +12,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
-#include "AssetCatalog.hpp"
+#include "GameCatalog.hpp"
 
 namespace {
 
