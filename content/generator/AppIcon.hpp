@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas.hpp"
+#include "kit/Canvas.hpp"
 
 namespace dz::content {
 

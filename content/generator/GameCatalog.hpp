@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AssetCatalog.hpp"
+#include "kit/AssetCatalog.hpp"
 
 namespace dz::content {
 

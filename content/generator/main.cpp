@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "AppIcon.hpp"
-#include "AssetCatalog.hpp"
 #include "GameCatalog.hpp"
+#include "kit/AssetCatalog.hpp"
 
 int main(int argc, char** argv)
 {

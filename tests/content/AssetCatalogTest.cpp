@@ -1,4 +1,4 @@
-#include "AssetCatalog.hpp"
+#include "kit/AssetCatalog.hpp"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "Canvas.hpp"
+#include "kit/Canvas.hpp"
 
 #include <gtest/gtest.h>
 
-#include "PixelArt.hpp"
+#include "kit/PixelArt.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "GameCatalog.hpp"
-#include "CityMusic.hpp"
-#include "Sequencer.hpp"
+#include "kit/Sequencer.hpp"
+#include "music/CityMusic.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 

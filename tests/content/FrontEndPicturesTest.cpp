@@ -10,7 +10,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
-#include "Palette.hpp"
+#include "kit/Palette.hpp"
 
 namespace {
 

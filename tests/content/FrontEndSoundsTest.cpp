@@ -11,8 +11,8 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <gtest/gtest.h>
 
-#include "IntroMusic.hpp"
-#include "Sequencer.hpp"
+#include "kit/Sequencer.hpp"
+#include "music/IntroMusic.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Sequencer.hpp"
+#include "kit/Sequencer.hpp"
 
 #include <cmath>
 #include <stdexcept>
