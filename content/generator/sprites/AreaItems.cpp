@@ -7,9 +7,9 @@
 #include "kit/PixelFont.hpp"
 #include "kit/SheetBuilder.hpp"
 #include "sprites/Figures.hpp"
+#include "sprites/ItemType.hpp"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,28 +20,9 @@ namespace {
 using figures::Facing;
 using figures::Look;
 using figures::Pose;
-
-struct AreaItemType {
-    std::string id;
-    std::string name;
-    std::string description;
-    bool obtainable;
-    int frameWidth;
-    int frameHeight;
-    unsigned timeStep;
-    std::optional<HitBox> hitbox;
-    std::function<std::vector<Canvas>()> frames;
-};
+using figures::standing;
 
 // --- people -------------------------------------------------------------------
-
-Canvas standing(const Look& look, int bob, bool blink)
-{
-    Pose pose;
-    pose.bob = bob;
-    pose.blink = blink;
-    return figures::figure(look, Facing::Down, pose);
-}
 
 // Four frames of a person breathing and blinking, with `extra` drawn over
 // each frame (what they hold, what they wear).
@@ -720,7 +701,7 @@ std::vector<Canvas> souvenirFrames()
     }));
 }
 
-std::vector<AreaItemType> areaItemTypes()
+std::vector<ItemType> areaItemTypes()
 {
     const HitBox person{4, 6, 24, 42};
     const HitBox tile{0, 0, 16, 16};
@@ -802,40 +783,11 @@ std::vector<AreaItemType> areaItemTypes()
     };
 }
 
-SheetBuilder sheetOf(const AreaItemType& type)
-{
-    SheetBuilder sheet(type.frameWidth, type.frameHeight);
-    sheet.addState("idle", type.frames(), type.timeStep);
-    return sheet;
-}
-
-std::string descriptionOf(const AreaItemType& type)
-{
-    const auto sheet = sheetOf(type);
-    nlohmann::ordered_json json{
-        {"name", type.name},
-        {"description", type.description},
-        {"obtainable", type.obtainable},
-        {"size", sheet.size()},
-        {"frame-count", 1},
-        {"time-step", type.timeStep},
-        {"default-state", "idle"},
-    };
-    if (type.hitbox) {
-        json["hitbox"] = hitBoxJson(*type.hitbox);
-    }
-    json["states"] = sheet.states();
-    return jsonText(json);
-}
-
 } // namespace
 
 void addAreaItems(AssetCatalog& catalog)
 {
-    for (const auto& type : areaItemTypes()) {
-        catalog.addPicture("sprites", "items/" + type.id + ".png", [type] { return sheetOf(type).sheet().toImage(1); });
-        catalog.addText("sprites", "items/" + type.id + ".json", [type] { return descriptionOf(type); });
-    }
+    addItemTypes(catalog, areaItemTypes());
 }
 
 } // namespace dz::content

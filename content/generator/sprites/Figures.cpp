@@ -518,6 +518,14 @@ Canvas figure(const Look& look, Facing facing, const Pose& pose)
     return frame;
 }
 
+Canvas standing(const Look& look, int bob, bool blink)
+{
+    Pose pose;
+    pose.bob = bob;
+    pose.blink = blink;
+    return figure(look, Facing::Down, pose);
+}
+
 Look dabbo()
 {
     return Look{};

@@ -51,6 +51,10 @@ struct Pose {
 
 Canvas figure(const Look& look, Facing facing, const Pose& pose);
 
+// Standing still, facing the viewer, sunk by `bob` pixels: the idle frames of
+// the people the items show.
+Canvas standing(const Look& look, int bob = 0, bool blink = false);
+
 Look dabbo();
 
 // The frames of the game's animations.

@@ -3,9 +3,9 @@
 #include "kit/PixelFont.hpp"
 #include "kit/SheetBuilder.hpp"
 #include "sprites/Figures.hpp"
+#include "sprites/ItemType.hpp"
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,25 +16,12 @@ namespace {
 using figures::Facing;
 using figures::Look;
 using figures::Pose;
+using figures::standing;
 
 Ink dark(Ink ink)
 {
     return Palette::darker(ink);
 }
-
-// One item type: its description and its one animated state "idle".
-struct ItemType {
-    std::string id;
-    std::string name;
-    std::string description;
-    bool obtainable;
-    float respawnDelay;
-    int frameWidth;
-    int frameHeight;
-    unsigned timeStep;
-    std::optional<HitBox> hitbox;
-    std::function<std::vector<Canvas>()> frames;
-};
 
 // --- money and the badge ------------------------------------------------------
 
@@ -120,14 +107,6 @@ std::vector<Canvas> badgeFrames()
 }
 
 // --- people -------------------------------------------------------------------
-
-Canvas standing(const Look& look, int bob = 0, bool blink = false)
-{
-    Pose pose;
-    pose.bob = bob;
-    pose.blink = blink;
-    return figures::figure(look, Facing::Down, pose);
-}
 
 Look vendorLook()
 {
@@ -436,74 +415,42 @@ std::vector<Canvas> lemonadeFrames()
     return frames;
 }
 
-std::vector<ItemType> itemTypes()
+std::vector<ItemType> streetItemTypes()
 {
     const HitBox person{4, 6, 24, 42};
     const HitBox wide{0, 4, 48, 44};
     return {
-        {"coin", "Coin", "A golden Zarvello dollar. Press A to pocket it.", false, 45.F, 16, 16, 90,
-            HitBox{0, 0, 16, 16}, coinFrames},
-        {"dollar", "Five Dollar Bill", "Five whole dollars, just lying there. Press A.", false, 120.F, 16, 16, 200,
-            HitBox{0, 0, 16, 16}, dollarFrames},
+        {"coin", "Coin", "A golden Zarvello dollar. Press A to pocket it.", false, 16, 16, 90, HitBox{0, 0, 16, 16},
+            coinFrames, 45.F},
+        {"dollar", "Five Dollar Bill", "Five whole dollars, just lying there. Press A.", false, 16, 16, 200,
+            HitBox{0, 0, 16, 16}, dollarFrames, 120.F},
         {"police_badge", "Police Badge",
-            "Badge #404, slightly muddy. Somebody at the Police Station must be missing it.", true, 0.F, 16, 16, 120,
+            "Badge #404, slightly muddy. Somebody at the Police Station must be missing it.", true, 16, 16, 120,
             HitBox{0, 0, 16, 16}, badgeFrames},
-        {"hotdog_vendor", "Hot Dog Vendor", "Sal sells hot dogs. Press A to talk.", false, 0.F, 48, 48, 300, wide,
+        {"hotdog_vendor", "Hot Dog Vendor", "Sal sells hot dogs. Press A to talk.", false, 48, 48, 300, wide,
             hotDogVendorFrames},
         {"street_musician", "Street Musician", "She knows three chords and all of them are loud. Press A to talk.",
-            false, 0.F, 32, 48, 180, person, musicianFrames},
-        {"tourist", "Lost Tourist", "A tourist holding the map upside down. Press A to talk.", false, 0.F, 32, 48, 400,
+            false, 32, 48, 180, person, musicianFrames},
+        {"tourist", "Lost Tourist", "A tourist holding the map upside down. Press A to talk.", false, 32, 48, 400,
             person, touristFrames},
-        {"mime", "Mime", "A mime, trapped in a box of his own making. Press A.", false, 0.F, 32, 48, 350, person,
+        {"mime", "Mime", "A mime, trapped in a box of his own making. Press A.", false, 32, 48, 350, person,
             mimeFrames},
-        {"pigeons", "Pigeons", "The real rulers of City Plaza. Press A.", false, 0.F, 32, 32, 220,
+        {"pigeons", "Pigeons", "The real rulers of City Plaza. Press A.", false, 32, 32, 220,
             HitBox{0, 8, 32, 24}, pigeonFrames},
-        {"newsstand", "Newsstand", "Papers, gum and gossip. Press A to buy a paper.", false, 0.F, 48, 48, 1200, wide,
+        {"newsstand", "Newsstand", "Papers, gum and gossip. Press A to buy a paper.", false, 48, 48, 1200, wide,
             newsstandFrames},
-        {"lucky_cat", "Lucky Cat", "A waving golden-collared cat. Rub it for luck (press A).", false, 0.F, 32, 32, 250,
+        {"lucky_cat", "Lucky Cat", "A waving golden-collared cat. Rub it for luck (press A).", false, 32, 32, 250,
             HitBox{4, 4, 24, 28}, luckyCatFrames},
-        {"lemonade_stand", "Lemonade Stand", "Fresh lemonade, two dollars. Press A.", false, 0.F, 48, 48, 400, wide,
+        {"lemonade_stand", "Lemonade Stand", "Fresh lemonade, two dollars. Press A.", false, 48, 48, 400, wide,
             lemonadeFrames},
     };
-}
-
-SheetBuilder sheetOf(const ItemType& type)
-{
-    SheetBuilder sheet(type.frameWidth, type.frameHeight);
-    sheet.addState("idle", type.frames(), type.timeStep);
-    return sheet;
-}
-
-std::string descriptionOf(const ItemType& type)
-{
-    const auto sheet = sheetOf(type);
-    nlohmann::ordered_json json{
-        {"name", type.name},
-        {"description", type.description},
-        {"obtainable", type.obtainable},
-        {"size", sheet.size()},
-        {"frame-count", 1},
-        {"time-step", type.timeStep},
-        {"default-state", "idle"},
-    };
-    if (type.respawnDelay > 0.F) {
-        json["respawn-delay"] = type.respawnDelay;
-    }
-    if (type.hitbox) {
-        json["hitbox"] = hitBoxJson(*type.hitbox);
-    }
-    json["states"] = sheet.states();
-    return jsonText(json);
 }
 
 } // namespace
 
 void addStreetItems(AssetCatalog& catalog)
 {
-    for (const auto& type : itemTypes()) {
-        catalog.addPicture("sprites", "items/" + type.id + ".png", [type] { return sheetOf(type).sheet().toImage(1); });
-        catalog.addText("sprites", "items/" + type.id + ".json", [type] { return descriptionOf(type); });
-    }
+    addItemTypes(catalog, streetItemTypes());
 }
 
 } // namespace dz::content
