@@ -32,6 +32,7 @@ public:
 
     // Reads the file at `path` (remembered for load() and save()). A missing
     // file reads nothing and returns 0; otherwise returns the members read.
+    // A boolean key written as 0 or 1 is read as false or true.
     std::size_t load(const std::string& path);
     std::size_t load();
 
@@ -41,6 +42,7 @@ public:
     void save();
 
     bool exists(const std::string& key) const;
+    // Converts the text to the kind the key was registered with.
     void set(const std::string& key, const std::string& text);
     bool setNoThrow(const std::string& key, const std::string& text);
 

@@ -143,8 +143,10 @@ TEST(Startup, ExistingSettingsAreOnlyRead)
 TEST(Startup, BrokenSettingsFileEndsWithAClearMessageAndIsKept)
 {
     TempDir dir;
-    for (const std::string content : {"{\"audio.volume.music\": 500}", "{ nope", "{\"unknown\": 1}", ""}) {
-        SCOPED_TRACE(content);
+    const std::string deep = "{\"video.fullscreen\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& content : {std::string("{\"audio.volume.music\": 500}"), std::string("{ nope"),
+             std::string("{\"unknown\": 1}"), std::string(), deep}) {
+        SCOPED_TRACE(content.substr(0, 40));
         dir.write("config", content);
         const auto result = run({"-c", (dir / "config").string()});
         EXPECT_EQ(result.code, 1);
