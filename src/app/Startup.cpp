@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <boost/algorithm/string/trim.hpp>
@@ -39,7 +40,13 @@ std::shared_ptr<qor::Settings> initSettings(const std::string& path)
     boost::system::error_code error;
     const auto status = boost::filesystem::status(path, error);
     if (!boost::filesystem::exists(status)) {
-        settings->save(path);
+        try {
+            settings->save(path);
+        } catch (const std::system_error& failure) {
+            // The game runs on its defaults; the settings screen says so again
+            // if the player tries to keep changes.
+            dz::log::initializeLogger("Settings")->warn("{}", failure.what());
+        }
     } else {
         settings->load(path);
     }

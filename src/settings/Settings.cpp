@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <boost/filesystem.hpp>
 #include <fmt/format.h>
@@ -37,8 +38,9 @@ bool writeAll(int fd, const std::string& text)
 
 // Replaces the file at `path` with `text` by writing a temporary file beside it
 // and renaming it over the old one, so the file is always either the old or
-// the new complete document. Failures leave the old file as it was.
-void replaceFileAtomically(const std::string& path, const std::string& text)
+// the new complete document. Failures leave the old file as it was and
+// answer the reason (0 on success).
+int replaceFileAtomically(const std::string& path, const std::string& text)
 {
     namespace fs = boost::filesystem;
     boost::system::error_code error;
@@ -54,16 +56,22 @@ void replaceFileAtomically(const std::string& path, const std::string& text)
     std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return;
+        return errno;
     }
     struct stat existing {};
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     ::fchmod(fd, mode);
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    int failure = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
         std::remove(temporary.c_str());
     }
+    return failure;
 }
 
 // Settings values are single booleans, numbers and texts. Whatever is nested
@@ -174,7 +182,9 @@ void Settings::save(const std::string& path)
         throw std::runtime_error("cannot save empty settings file");
     }
     fileName = path;
-    replaceFileAtomically(path, serialize());
+    if (const int failure = replaceFileAtomically(path, serialize()); failure != 0) {
+        throw std::system_error(failure, std::generic_category(), fmt::format("could not save settings file '{}'", path));
+    }
 }
 
 void Settings::save()

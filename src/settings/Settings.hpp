@@ -37,7 +37,8 @@ public:
     std::size_t load();
 
     // Writes every value to `path` (remembered). The file is replaced as a
-    // whole: a failed write leaves the previous file untouched.
+    // whole: a failed write leaves the previous file untouched and throws a
+    // std::system_error naming the file, whose code is the reason.
     void save(const std::string& path);
     void save();
 

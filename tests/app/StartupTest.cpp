@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/BuildInfo.hpp"
+#include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -154,6 +155,18 @@ TEST(Startup, BrokenSettingsFileEndsWithAClearMessageAndIsKept)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
         EXPECT_EQ(dir.read("config"), content);
     }
+}
+
+TEST(Startup, ASettingsFileThatCannotBeCreatedLeavesTheDefaultsInUse)
+{
+    TempDir dir;
+    dz::test::LogCapture log("Settings");
+    const auto path = (dir / "missing/config").string();
+    const auto settings = initSettings(path);
+    EXPECT_EQ(settings->serialize(), registerSettings()->serialize());
+    EXPECT_EQ(settings->getFileName(), path);
+    EXPECT_EQ(log.at("warning"),
+        std::vector<std::string>{"could not save settings file '" + path + "': No such file or directory"});
 }
 
 TEST(Startup, InitSettingsCreatesOrReadsAndRemembersThePath)

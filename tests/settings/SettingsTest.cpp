@@ -1,5 +1,7 @@
 #include "settings/Settings.hpp"
 
+#include <system_error>
+
 #include <gtest/gtest.h>
 
 #include "app/Startup.hpp"
@@ -299,15 +301,59 @@ TEST(Settings, FailedSaveLeavesTheOldFileWhole)
     settings->set("audio.volume.music", "12");
     // A folder that cannot be written to: the temporary file cannot be made.
     boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_read | boost::filesystem::perms::owner_exe);
-    settings->save();
-    boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
     if (::geteuid() == 0) {
         // root writes anyway; then the new document must be complete.
+        settings->save();
+        boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
         EXPECT_NE(dir.read("config").find("\"audio.volume.music\": 12"), std::string::npos);
     } else {
+        EXPECT_EQ(messageOf<std::system_error>([&] { settings->save(); }),
+            "could not save settings file '" + file.string() + "': Permission denied");
+        boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
         EXPECT_EQ(dir.read("config"), DefaultFile);
     }
     EXPECT_EQ(boost::filesystem::directory_iterator(dir.path())->path().filename(), "config");
+}
+
+// A save that cannot be made says so, with the file and the reason, and
+// leaves whatever was there as it was.
+TEST(Settings, FailedSaveIsReportedWithItsReason)
+{
+    struct Case {
+        std::string name;
+        std::string file;
+        std::errc reason;
+    };
+    const std::vector<Case> cases{
+        {"missing folder", "no-such-folder/config", std::errc::no_such_file_or_directory},
+        {"over-long name", std::string(300, 'c'), std::errc::filename_too_long},
+        {"folder is a file", "plain-file/config", std::errc::not_a_directory},
+        {"file is a folder", "a-folder", std::errc::is_a_directory},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDir dir;
+        dir.write("plain-file", "kept");
+        dir.write("a-folder/inside", "kept");
+        auto settings = registerSettings();
+        const auto path = (dir / testCase.file).string();
+        try {
+            settings->save(path);
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::make_error_code(testCase.reason));
+            EXPECT_EQ(std::string(error.what()),
+                "could not save settings file '" + path + "': " + std::make_error_code(testCase.reason).message());
+        }
+        EXPECT_EQ(settings->getFileName(), path);
+        EXPECT_EQ(dir.read("plain-file"), "kept");
+        EXPECT_EQ(dir.read("a-folder/inside"), "kept");
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : boost::filesystem::directory_iterator(dir.path())) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 2u) << "a temporary file was left behind";
+    }
 }
 
 TEST(Settings, SaveReplacesTheFileAndLeavesNoTemporaryBehind)
