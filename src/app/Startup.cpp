@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <boost/program_options.hpp>
@@ -86,6 +88,19 @@ std::optional<std::string> text(const po::variables_map& options, const char* na
         return std::nullopt;
     }
     return found->second.as<std::string>();
+}
+
+// The largest area the graphics driver draws into, asked before any window
+// exists; the game's own limit when the driver does not say.
+WindowSize largestDrawableSize()
+{
+    const sf::Context context;
+    GLint dimensions[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dimensions);
+    if (dimensions[0] <= 0 || dimensions[1] <= 0) {
+        return {MaxWindowSide, MaxWindowSide};
+    }
+    return {dimensions[0], dimensions[1]};
 }
 
 std::shared_ptr<sf::RenderWindow> openWindow(const qor::Settings& settings, WindowSize size)
@@ -178,7 +193,7 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     WindowSize size;
     if (line.windowSize) {
         const auto parsedSize = parseWindowSize(*line.windowSize);
-        if (!parsedSize) {
+        if (!parsedSize || !fitsWithin(*parsedSize, largestDrawableSize())) {
             logger->critical("invalid screen size '{}'\n", *line.windowSize);
             return 1;
         }

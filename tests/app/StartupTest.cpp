@@ -125,7 +125,8 @@ TEST(Startup, InvalidWindowSizesEndTheProgramBeforeAWindowOpens)
 {
     TempDir dir;
     dir.write("res/images/splash.jpg", "not really a picture");
-    for (const std::string size : {"1024X768", "479x600", "800x319", "-800x600"}) {
+    for (const std::string size : {"1024X768", "479x600", "800x319", "-800x600", "16385x600", "32767x32767",
+             "100000x100000"}) {
         SCOPED_TRACE(size);
         const auto result = run({"-c", (dir / "config").string(), "-r", " " + (dir / "res").string() + " ", "-w", size});
         EXPECT_EQ(result.code, 1);
