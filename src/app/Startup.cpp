@@ -150,7 +150,7 @@ std::string helpText()
     return text.str();
 }
 
-int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err, ResourceFolderLookup findResources)
 {
     const CommandLine line = parseCommandLine(argc, argv, err);
     if (line.help) {
@@ -164,7 +164,12 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 0;
     }
 
-    initLogging(boost::algorithm::trim_copy(line.logfile.value_or("")));
+    try {
+        initLogging(boost::algorithm::trim_copy(line.logfile.value_or("")));
+    } catch (const std::exception& error) {
+        err << error.what() << '\n';
+        return 1;
+    }
     auto logger = log::rootLogger();
     if (line.loglevel) {
         logger->set_level(spdlog::level::from_str(*line.loglevel));
@@ -182,8 +187,14 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    const std::string resourceFolder
-        = line.resources ? boost::algorithm::trim_copy(*line.resources) : defaultResourceFolder();
+    std::string resourceFolder;
+    try {
+        resourceFolder = line.resources ? boost::algorithm::trim_copy(*line.resources) : findResources();
+    } catch (const std::exception& error) {
+        logger->critical("could not find the resource folder: {}", error.what());
+        err << fmt::format("could not find the resource folder: {}\n", error.what());
+        return 1;
+    }
     logger->debug("resource folder: {}", resourceFolder);
     if (!validateResourceFolder(resourceFolder)) {
         logger->critical("invalid resource folder: {}", resourceFolder);

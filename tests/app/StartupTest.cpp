@@ -1,6 +1,8 @@
 #include "app/Startup.hpp"
 
+#include <cerrno>
 #include <sstream>
+#include <system_error>
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
@@ -19,7 +21,7 @@ struct Run {
     std::string err;
 };
 
-Run run(std::vector<std::string> arguments)
+Run run(std::vector<std::string> arguments, dz::ResourceFolderLookup findResources = dz::defaultResourceFolder)
 {
     arguments.insert(arguments.begin(), "dabbo-zarvello");
     std::vector<const char*> argv;
@@ -28,7 +30,7 @@ Run run(std::vector<std::string> arguments)
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int code = dz::runGame(static_cast<int>(argv.size()), argv.data(), out, err);
+    const int code = dz::runGame(static_cast<int>(argv.size()), argv.data(), out, err, findResources);
     spdlog::drop_all();
     return {code, out.str(), err.str()};
 }
@@ -156,6 +158,34 @@ TEST(Startup, BrokenSettingsFileEndsWithAClearMessageAndIsKept)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
         EXPECT_EQ(dir.read("config"), content);
     }
+}
+
+TEST(Startup, AnUnusableLogFileEndsWithOneClearLine)
+{
+    TempDir dir;
+    dir.write("a-file", "");
+    boost::filesystem::create_directory(dir / "a-folder");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {(dir / "a-folder").string(), "Is a directory"},
+        {(dir / "a-file/game.log").string(), "Not a directory"},
+    };
+    for (const auto& [logfile, reason] : cases) {
+        SCOPED_TRACE(logfile);
+        const auto result = run({"-c", (dir / "config").string(), "-l", logfile});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "could not open log file '" + logfile + "': " + reason + "\n");
+        EXPECT_FALSE(boost::filesystem::exists(dir / "config"));
+    }
+}
+
+TEST(Startup, AResourceFolderThatCannotBeFoundEndsWithOneClearLine)
+{
+    TempDir dir;
+    const auto result = run({"-c", (dir / "config").string()}, []() -> std::string {
+        throw std::system_error(ENOENT, std::generic_category(), "cannot locate the program file");
+    });
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "could not find the resource folder: cannot locate the program file: No such file or directory\n");
 }
 
 TEST(Startup, ASettingsFileThatCannotBeCreatedLeavesTheDefaultsInUse)

@@ -246,3 +246,43 @@ def quit_dialog(options):
         expect(not game.window_exists(), 'the window is still open')
     finally:
         game.stop()
+
+
+@flow
+def start_failures(options):
+    """Start-up problems end with exit code 1 and one clear line, never with a crash or a hang: windows larger than
+    16384 pixels a side, a log file that cannot be opened, and a settings file of deeply nested lists."""
+    minimal = os.path.join(options.out, 'minimal-resources')
+    os.makedirs(os.path.join(minimal, 'images'), exist_ok=True)
+    open(os.path.join(minimal, 'images', 'splash.jpg'), 'w').close()
+    config = os.path.join(options.out, 'windowed.json')
+    with open(config, 'w') as stream:
+        json.dump({'video.fullscreen': False}, stream)
+    env = dict(os.environ, ALSOFT_DRIVERS='null')
+
+    def run(*args):
+        try:
+            return subprocess.run([options.binary, *args], capture_output=True, text=True, env=env, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f'{" ".join(args)}: the game did not end within 30 s')
+
+    for size in ['16385x600', '32767x32767', '100000x100000']:
+        result = run('-c', config, '-r', minimal, '-w', size)
+        expect(result.returncode == 1, f'size {size}: exit code {result.returncode}\n{result.stderr}')
+        expect(f"[critical] invalid screen size '{size}'" in result.stdout, f'no critical line for {size}')
+
+    folder = os.path.join(options.out, 'a-folder')
+    os.makedirs(folder, exist_ok=True)
+    result = run('-c', config, '-r', minimal, '--logfile', folder)
+    expect(result.returncode == 1, f'log file in a folder: exit code {result.returncode}\n{result.stderr}')
+    expect(result.stderr == f"could not open log file '{folder}': Is a directory\n",
+           'log file message: ' + repr(result.stderr))
+
+    deep = os.path.join(options.out, 'deep.json')
+    with open(deep, 'w') as stream:
+        stream.write('{"video.fullscreen": ' + '[' * 100000 + ']' * 100000 + '}')
+    result = run('-c', deep, '-r', minimal)
+    expect(result.returncode == 1, f'deep settings file: exit code {result.returncode}\n{result.stderr[:300]}')
+    expect(result.stderr == f"could not load settings file '{deep}': error loading config item 'video.fullscreen': "
+           "invalid value '[...]'\n", 'settings message: ' + repr(result.stderr[:300]))
+
