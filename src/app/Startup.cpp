@@ -21,6 +21,7 @@
 #include "app/SettingsKeys.hpp"
 #include "app/WindowSize.hpp"
 #include "engine/FrameLoop.hpp"
+#include "engine/ShutdownRequest.hpp"
 
 namespace po = boost::program_options;
 
@@ -164,6 +165,8 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 0;
     }
 
+    // From here on SIGINT and SIGTERM close the game like its window.
+    const ShutdownRequest shutdown;
     try {
         initLogging(boost::algorithm::trim_copy(line.logfile.value_or("")));
     } catch (const std::exception& error) {
@@ -219,6 +222,9 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         logger->critical("the game stopped because of an error: {}", error.what());
         err << fmt::format("{}: {}\n", GameTitle, error.what());
         return 1;
+    }
+    if (const int signal = ShutdownRequest::signalNumber(); signal != 0) {
+        logger->info("closed by signal {}", signal);
     }
     logger->info("game shut down");
     return 0;
