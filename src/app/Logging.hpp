@@ -7,6 +7,9 @@
 
 // Sets up the root logger "dz": a coloured console sink and, when a path is
 // given, a size-rotated log file. Call once at start-up before anything logs.
+// Warnings and worse are written out at once, everything else within a
+// second. A log file that cannot be opened throws std::runtime_error
+// "could not open log file '{path}': {reason}".
 void initLogging(const std::string& logfile);
 
 namespace dz::log {

@@ -5,8 +5,11 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <boost/program_options.hpp>
@@ -18,6 +21,7 @@
 #include "app/SettingsKeys.hpp"
 #include "app/WindowSize.hpp"
 #include "engine/FrameLoop.hpp"
+#include "engine/ShutdownRequest.hpp"
 
 namespace po = boost::program_options;
 
@@ -39,7 +43,13 @@ std::shared_ptr<qor::Settings> initSettings(const std::string& path)
     boost::system::error_code error;
     const auto status = boost::filesystem::status(path, error);
     if (!boost::filesystem::exists(status)) {
-        settings->save(path);
+        try {
+            settings->save(path);
+        } catch (const std::system_error& failure) {
+            // The game runs on its defaults; the settings screen says so again
+            // if the player tries to keep changes.
+            dz::log::initializeLogger("Settings")->warn("{}", failure.what());
+        }
     } else {
         settings->load(path);
     }
@@ -79,6 +89,19 @@ std::optional<std::string> text(const po::variables_map& options, const char* na
         return std::nullopt;
     }
     return found->second.as<std::string>();
+}
+
+// The largest area the graphics driver draws into, asked before any window
+// exists; the game's own limit when the driver does not say.
+WindowSize largestDrawableSize()
+{
+    const sf::Context context;
+    GLint dimensions[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dimensions);
+    if (dimensions[0] <= 0 || dimensions[1] <= 0) {
+        return {MaxWindowSide, MaxWindowSide};
+    }
+    return {dimensions[0], dimensions[1]};
 }
 
 std::shared_ptr<sf::RenderWindow> openWindow(const qor::Settings& settings, WindowSize size)
@@ -128,7 +151,7 @@ std::string helpText()
     return text.str();
 }
 
-int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err, ResourceFolderLookup findResources)
 {
     const CommandLine line = parseCommandLine(argc, argv, err);
     if (line.help) {
@@ -142,7 +165,14 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 0;
     }
 
-    initLogging(boost::algorithm::trim_copy(line.logfile.value_or("")));
+    // From here on SIGINT and SIGTERM close the game like its window.
+    const ShutdownRequest shutdown;
+    try {
+        initLogging(boost::algorithm::trim_copy(line.logfile.value_or("")));
+    } catch (const std::exception& error) {
+        err << error.what() << '\n';
+        return 1;
+    }
     auto logger = log::rootLogger();
     if (line.loglevel) {
         logger->set_level(spdlog::level::from_str(*line.loglevel));
@@ -160,8 +190,14 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    const std::string resourceFolder
-        = line.resources ? boost::algorithm::trim_copy(*line.resources) : defaultResourceFolder();
+    std::string resourceFolder;
+    try {
+        resourceFolder = line.resources ? boost::algorithm::trim_copy(*line.resources) : findResources();
+    } catch (const std::exception& error) {
+        logger->critical("could not find the resource folder: {}", error.what());
+        err << fmt::format("could not find the resource folder: {}\n", error.what());
+        return 1;
+    }
     logger->debug("resource folder: {}", resourceFolder);
     if (!validateResourceFolder(resourceFolder)) {
         logger->critical("invalid resource folder: {}", resourceFolder);
@@ -171,7 +207,7 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     WindowSize size;
     if (line.windowSize) {
         const auto parsedSize = parseWindowSize(*line.windowSize);
-        if (!parsedSize) {
+        if (!parsedSize || !fitsWithin(*parsedSize, largestDrawableSize())) {
             logger->critical("invalid screen size '{}'\n", *line.windowSize);
             return 1;
         }
@@ -186,6 +222,9 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         logger->critical("the game stopped because of an error: {}", error.what());
         err << fmt::format("{}: {}\n", GameTitle, error.what());
         return 1;
+    }
+    if (const int signal = ShutdownRequest::signalNumber(); signal != 0) {
+        logger->info("closed by signal {}", signal);
     }
     logger->info("game shut down");
     return 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Platform.hpp"
 #include "settings/Settings.hpp"
 
 // A new settings registry with the game's five keys, defaults and validators.
@@ -41,8 +42,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
 // The "Allowed options" table printed by --help.
 std::string helpText();
 
+// Where the resources are when --resources does not say; throws when that
+// cannot be found out.
+using ResourceFolderLookup = std::string (*)();
+
 // The whole program: command line, logging, settings, checks, window and the
 // frame loop. Returns the process exit code.
-int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+    ResourceFolderLookup findResources = defaultResourceFolder);
 
 } // namespace dz

@@ -14,10 +14,16 @@ std::optional<WindowSize> parseWindowSize(std::string_view text)
     const auto readHeight = [&height](auto& context) { height = x3::_attr(context); };
     const bool matched = x3::phrase_parse(first, text.end(),
         x3::int_[readWidth] >> x3::lit('x') >> x3::int_[readHeight], x3::ascii::space);
-    if (!matched || width < MinWindowWidth || height < MinWindowHeight) {
+    if (!matched || width < MinWindowWidth || height < MinWindowHeight
+        || !fitsWithin({width, height}, {MaxWindowSide, MaxWindowSide})) {
         return std::nullopt;
     }
     return WindowSize{width, height};
+}
+
+bool fitsWithin(WindowSize size, WindowSize largest)
+{
+    return size.width <= largest.width && size.height <= largest.height;
 }
 
 } // namespace dz

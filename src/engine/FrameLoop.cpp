@@ -1,6 +1,7 @@
 #include "engine/FrameLoop.hpp"
 
 #include "engine/GorbelEngine.hpp"
+#include "engine/ShutdownRequest.hpp"
 
 namespace dz {
 
@@ -36,6 +37,11 @@ void runFrameLoop(const std::string& resourceFolder, std::shared_ptr<qor::Settin
         engine->changeScreen(*startScreen);
     }
     while (window->isOpen()) {
+        // A signal closes the game as closing the window does.
+        if (ShutdownRequest::requested()) {
+            window->close();
+            break;
+        }
         runFrame(*window, *engine);
     }
     engine.reset();

@@ -23,7 +23,8 @@ void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Eve
 void runFrame(sf::RenderWindow& window, GorbelEngine& engine);
 
 // Builds the engine, applies the start screen and runs frames until the
-// window is closed; the engine is destroyed before returning.
+// window is closed or a shutdown is requested (ShutdownRequest); the engine
+// is destroyed before returning.
 void runFrameLoop(const std::string& resourceFolder, std::shared_ptr<qor::Settings> settings,
     std::shared_ptr<sf::RenderWindow> window, std::optional<std::uint16_t> startScreen,
     ScreenCatalog catalog = gameScreens());

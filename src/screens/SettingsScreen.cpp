@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <SFML/Graphics/Text.hpp>
 #include <fmt/format.h>
@@ -16,6 +17,9 @@ namespace dz {
 namespace {
 
 constexpr const char* WidgetFont = "fonts/ui.ttf";
+constexpr float ProblemTop = 600.f;
+constexpr unsigned ProblemTextSize = 18;
+const sf::Color ProblemColour(255, 96, 96);
 
 std::string volumeText(float value)
 {
@@ -25,7 +29,7 @@ std::string volumeText(float value)
 } // namespace
 
 SettingsScreen::SettingsScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
-    : Screen(resourceManager, target)
+    : Screen(resourceManager, target), logger(log::initializeLogger("Settings"))
 {
     auto titleFont = resourceManager.load<sf::Font>("fonts/hobo.ttf");
     if (!titleFont) {
@@ -52,6 +56,12 @@ void SettingsScreen::initGui()
 {
     gui = std::make_unique<gui::Gui>(target);
     gui->setFont(uiFont);
+    // A control that fails must not take the game down with it.
+    gui->onHandlerError.connect([this](const std::string& error) {
+        logger->error("a settings control failed: {}", error);
+        showProblem("Something went wrong: " + error);
+    });
+    problemLabel.reset();
     const auto& settings = *resourceManager.settings;
     const auto halfWidth = static_cast<float>(target.getSize().x / 2);
     const float left = halfWidth - 110.f;
@@ -112,16 +122,45 @@ void SettingsScreen::initGui()
 void SettingsScreen::saveSettings()
 {
     auto& settings = *resourceManager.settings;
+    // What is not in the file is not taken either: Cancel then leaves the
+    // settings exactly as they were before OK.
+    const qor::Settings before = settings;
+    try {
+        writeSettings();
+    } catch (const std::system_error& error) {
+        settings = before;
+        logger->error("{}", error.what());
+        showProblem("The settings could not be saved: " + error.code().message());
+        return;
+    } catch (const std::exception& error) {
+        settings = before;
+        logger->error("the settings could not be saved: {}", error.what());
+        showProblem("The settings could not be saved: " + std::string(error.what()));
+        return;
+    }
+    leave();
+}
+
+void SettingsScreen::writeSettings()
+{
+    auto& settings = *resourceManager.settings;
     settings.set(keys::MusicVolume, volumeText(musicSlider->getValue()));
     settings.set(keys::SfxVolume, volumeText(sfxSlider->getValue()));
     settings.set(keys::Fullscreen, fullscreenCheckBox->isChecked() ? "true" : "false");
-    try {
-        settings.save();
-    } catch (const std::exception& error) {
-        // The values stay in use for this run; only the file could not be written.
-        log::initializeLogger("Engine")->warn("settings could not be saved: {}", error.what());
+    settings.save();
+}
+
+void SettingsScreen::showProblem(const std::string& text)
+{
+    if (!problemLabel) {
+        problemLabel = gui::Label::create();
+        problemLabel->setTextSize(ProblemTextSize);
+        problemLabel->setTextColor(ProblemColour);
+        gui->add(problemLabel);
     }
-    leave();
+    problemLabel->setText(text);
+    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
+    problemLabel->setPosition(halfWidth - problemLabel->getSize().x * 0.5f, ProblemTop);
 }
 
 void SettingsScreen::leave()

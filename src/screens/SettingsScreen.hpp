@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <boost/any.hpp>
 
+#include "app/Logging.hpp"
 #include "screens/Screen.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/CheckBox.hpp"
@@ -16,7 +17,8 @@ namespace dz {
 
 // Music and sound-effect volumes and the full-screen switch. OK saves them to
 // the settings file, Cancel or Escape leave without saving; either way the
-// intro screen comes next, which applies the volumes.
+// intro screen comes next, which applies the volumes. When the file cannot be
+// written the screen stays, says why, and keeps the settings as they were.
 class SettingsScreen : public Screen {
 public:
     SettingsScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
@@ -34,21 +36,27 @@ public:
     const gui::Label::Ptr& getSfxLabel() const { return sfxLabel; }
     const gui::Slider::Ptr& getSfxSlider() const { return sfxSlider; }
     const gui::CheckBox::Ptr& getFullscreenCheckBox() const { return fullscreenCheckBox; }
+    // The line that tells what went wrong; none until something has.
+    const gui::Label::Ptr& getProblemLabel() const { return problemLabel; }
 
 private:
+    void writeSettings();
     void leave();
+    void showProblem(const std::string& text);
 
     gui::Label::Ptr musicLabel;
     gui::Slider::Ptr musicSlider;
     gui::Label::Ptr sfxLabel;
     gui::Slider::Ptr sfxSlider;
     gui::CheckBox::Ptr fullscreenCheckBox;
+    gui::Label::Ptr problemLabel;
     ScreenAction pendingAction = ScreenAction::None;
     boost::any pendingData;
     sf::Font font;
     // The widgets' own font; the title font stands in when it is missing.
     std::shared_ptr<const sf::Font> uiFont;
     std::unique_ptr<gui::Gui> gui;
+    log::Logger logger;
 };
 
 } // namespace dz

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <boost/filesystem.hpp>
 #include <fmt/format.h>
@@ -37,8 +38,9 @@ bool writeAll(int fd, const std::string& text)
 
 // Replaces the file at `path` with `text` by writing a temporary file beside it
 // and renaming it over the old one, so the file is always either the old or
-// the new complete document. Failures leave the old file as it was.
-void replaceFileAtomically(const std::string& path, const std::string& text)
+// the new complete document. Failures leave the old file as it was and
+// answer the reason (0 on success).
+int replaceFileAtomically(const std::string& path, const std::string& text)
 {
     namespace fs = boost::filesystem;
     boost::system::error_code error;
@@ -54,21 +56,57 @@ void replaceFileAtomically(const std::string& path, const std::string& text)
     std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return;
+        return errno;
     }
     struct stat existing {};
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     ::fchmod(fd, mode);
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    int failure = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
         std::remove(temporary.c_str());
     }
+    return failure;
 }
 
+// Settings values are single booleans, numbers and texts. Whatever is nested
+// inside a member's value is dropped while the file is read, so a file of
+// deeply nested lists is never held, walked or freed level by level.
+bool keepShallow(int depth, nlohmann::json::parse_event_t /*event*/, nlohmann::json& /*parsed*/)
+{
+    return depth <= 1;
+}
+
+// The text a validator checks. A list or an object is never a valid value;
+// its contents were dropped while reading, so it is shown by its brackets.
 std::string valueText(const nlohmann::json& value)
 {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_array()) {
+        return "[...]";
+    }
+    if (value.is_object()) {
+        return "{...}";
+    }
+    return value.dump();
+}
+
+// A boolean key written as 0 or 1 (both boolean words) is kept as the boolean
+// it stands for, so the key keeps the kind it was registered with. Every
+// other value keeps the kind it has in the file.
+nlohmann::json registeredForm(const nlohmann::json& registered, const nlohmann::json& value)
+{
+    if (registered.is_boolean() && value.is_number_integer() && (value == 0 || value == 1)) {
+        return value == 1;
+    }
+    return value;
 }
 
 } // namespace
@@ -110,7 +148,7 @@ std::size_t Settings::load(const std::string& path)
         return 0;
     }
     std::ifstream stream(path);
-    const auto document = nlohmann::json::parse(stream);
+    const auto document = nlohmann::json::parse(stream, keepShallow);
     std::size_t visited = 0;
     for (const auto& member : document.items()) {
         const std::string key = member.key();
@@ -118,11 +156,11 @@ std::size_t Settings::load(const std::string& path)
             throw std::invalid_argument(fmt::format("unregistered config value '{}'", key));
         }
         const auto& validator = validators.at(key);
-        if (validator && !validator->isValid(valueText(member.value()))) {
-            throw std::invalid_argument(
-                fmt::format("error loading config item '{}': invalid value '{}'", key, valueText(member.value())));
+        const std::string text = valueText(member.value());
+        if (member.value().is_structured() || (validator && !validator->isValid(text))) {
+            throw std::invalid_argument(fmt::format("error loading config item '{}': invalid value '{}'", key, text));
         }
-        values[key] = member.value();
+        values[key] = registeredForm(defaults.at(key), member.value());
         ++visited;
     }
     return visited;
@@ -144,7 +182,9 @@ void Settings::save(const std::string& path)
         throw std::runtime_error("cannot save empty settings file");
     }
     fileName = path;
-    replaceFileAtomically(path, serialize());
+    if (const int failure = replaceFileAtomically(path, serialize()); failure != 0) {
+        throw std::system_error(failure, std::generic_category(), fmt::format("could not save settings file '{}'", path));
+    }
 }
 
 void Settings::save()
@@ -159,14 +199,17 @@ bool Settings::exists(const std::string& key) const
 
 void Settings::store(const std::string& key, const std::string& text)
 {
+    // The kind the key was registered with decides, not the kind of the
+    // current value, which may be whatever the settings file held.
+    const auto& registered = defaults.at(key);
     auto& current = values[key];
-    if (current.is_number_unsigned()) {
+    if (registered.is_number_unsigned()) {
         current = convertNumber<unsigned int>(text);
-    } else if (current.is_number_integer()) {
+    } else if (registered.is_number_integer()) {
         current = convertNumber<int>(text);
-    } else if (current.is_boolean()) {
+    } else if (registered.is_boolean()) {
         current = utils::convertToBool(text);
-    } else if (current.is_string()) {
+    } else if (registered.is_string()) {
         current = text;
     } else {
         throw std::invalid_argument(fmt::format("unknown setting type '{}'", key));

@@ -32,15 +32,18 @@ public:
 
     // Reads the file at `path` (remembered for load() and save()). A missing
     // file reads nothing and returns 0; otherwise returns the members read.
+    // A boolean key written as 0 or 1 is read as false or true.
     std::size_t load(const std::string& path);
     std::size_t load();
 
     // Writes every value to `path` (remembered). The file is replaced as a
-    // whole: a failed write leaves the previous file untouched.
+    // whole: a failed write leaves the previous file untouched and throws a
+    // std::system_error naming the file, whose code is the reason.
     void save(const std::string& path);
     void save();
 
     bool exists(const std::string& key) const;
+    // Converts the text to the kind the key was registered with.
     void set(const std::string& key, const std::string& text);
     bool setNoThrow(const std::string& key, const std::string& text);
 

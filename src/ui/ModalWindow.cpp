@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include "engine/ShutdownRequest.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {
@@ -63,7 +64,8 @@ void ModalWindow::exec()
     redraw(*window);
 
     sf::Event event;
-    while (window->waitEvent(event)) {
+    // A signal to close the game ends the window as closing the game window does.
+    while (ShutdownRequest::waitEvent(*window, event)) {
         do {
             const auto answer = poll(event);
             if (answer.handled && answer.action == ScreenAction::CloseWindow) {

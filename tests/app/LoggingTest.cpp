@@ -44,6 +44,35 @@ TEST_F(Logging, NamedLoggersShareTheRootsSinksIncludingTheLogFile)
     EXPECT_NE(content.find("[Engine] [info] changing to screen 20"), std::string::npos);
 }
 
+// A warning is in the file the moment it is logged, so a crash right after it
+// cannot lose it; routine lines wait for the next flush (at most a second).
+TEST_F(Logging, WarningsReachTheLogFileAtOnce)
+{
+    dz::test::TempDir dir;
+    initLogging((dir / "game.log").string());
+    const auto scene = dz::log::initializeLogger("Scene");
+    EXPECT_EQ(dz::log::rootLogger()->flush_level(), spdlog::level::warn);
+    EXPECT_EQ(scene->flush_level(), spdlog::level::warn);
+    scene->info("entering scene '{}'", "Zarvello");
+    scene->warn("no music for scene '{}'", "Zarvello");
+    const auto content = dir.read("game.log");
+    EXPECT_NE(content.find("[Scene] [info] entering scene 'Zarvello'"), std::string::npos);
+    EXPECT_NE(content.find("[Scene] [warning] no music for scene 'Zarvello'"), std::string::npos);
+}
+
+TEST_F(Logging, ALogFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    dz::test::TempDir dir;
+    dir.write("plain-file", "");
+    const auto logfile = (dir / "plain-file/game.log").string();
+    try {
+        initLogging(logfile);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "could not open log file '" + logfile + "': Not a directory");
+    }
+}
+
 TEST_F(Logging, CopiesTakeTheRootLevelAtTheirCreation)
 {
     initLogging("");

@@ -1,11 +1,14 @@
 #include "app/Startup.hpp"
 
+#include <cerrno>
 #include <sstream>
+#include <system_error>
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
 #include "app/BuildInfo.hpp"
+#include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -18,7 +21,7 @@ struct Run {
     std::string err;
 };
 
-Run run(std::vector<std::string> arguments)
+Run run(std::vector<std::string> arguments, dz::ResourceFolderLookup findResources = dz::defaultResourceFolder)
 {
     arguments.insert(arguments.begin(), "dabbo-zarvello");
     std::vector<const char*> argv;
@@ -27,7 +30,7 @@ Run run(std::vector<std::string> arguments)
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int code = dz::runGame(static_cast<int>(argv.size()), argv.data(), out, err);
+    const int code = dz::runGame(static_cast<int>(argv.size()), argv.data(), out, err, findResources);
     spdlog::drop_all();
     return {code, out.str(), err.str()};
 }
@@ -124,7 +127,8 @@ TEST(Startup, InvalidWindowSizesEndTheProgramBeforeAWindowOpens)
 {
     TempDir dir;
     dir.write("res/images/splash.jpg", "not really a picture");
-    for (const std::string size : {"1024X768", "479x600", "800x319", "-800x600"}) {
+    for (const std::string size : {"1024X768", "479x600", "800x319", "-800x600", "16385x600", "32767x32767",
+             "100000x100000"}) {
         SCOPED_TRACE(size);
         const auto result = run({"-c", (dir / "config").string(), "-r", " " + (dir / "res").string() + " ", "-w", size});
         EXPECT_EQ(result.code, 1);
@@ -143,8 +147,10 @@ TEST(Startup, ExistingSettingsAreOnlyRead)
 TEST(Startup, BrokenSettingsFileEndsWithAClearMessageAndIsKept)
 {
     TempDir dir;
-    for (const std::string content : {"{\"audio.volume.music\": 500}", "{ nope", "{\"unknown\": 1}", ""}) {
-        SCOPED_TRACE(content);
+    const std::string deep = "{\"video.fullscreen\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& content : {std::string("{\"audio.volume.music\": 500}"), std::string("{ nope"),
+             std::string("{\"unknown\": 1}"), std::string(), deep}) {
+        SCOPED_TRACE(content.substr(0, 40));
         dir.write("config", content);
         const auto result = run({"-c", (dir / "config").string()});
         EXPECT_EQ(result.code, 1);
@@ -152,6 +158,46 @@ TEST(Startup, BrokenSettingsFileEndsWithAClearMessageAndIsKept)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
         EXPECT_EQ(dir.read("config"), content);
     }
+}
+
+TEST(Startup, AnUnusableLogFileEndsWithOneClearLine)
+{
+    TempDir dir;
+    dir.write("a-file", "");
+    boost::filesystem::create_directory(dir / "a-folder");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {(dir / "a-folder").string(), "Is a directory"},
+        {(dir / "a-file/game.log").string(), "Not a directory"},
+    };
+    for (const auto& [logfile, reason] : cases) {
+        SCOPED_TRACE(logfile);
+        const auto result = run({"-c", (dir / "config").string(), "-l", logfile});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "could not open log file '" + logfile + "': " + reason + "\n");
+        EXPECT_FALSE(boost::filesystem::exists(dir / "config"));
+    }
+}
+
+TEST(Startup, AResourceFolderThatCannotBeFoundEndsWithOneClearLine)
+{
+    TempDir dir;
+    const auto result = run({"-c", (dir / "config").string()}, []() -> std::string {
+        throw std::system_error(ENOENT, std::generic_category(), "cannot locate the program file");
+    });
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "could not find the resource folder: cannot locate the program file: No such file or directory\n");
+}
+
+TEST(Startup, ASettingsFileThatCannotBeCreatedLeavesTheDefaultsInUse)
+{
+    TempDir dir;
+    dz::test::LogCapture log("Settings");
+    const auto path = (dir / "missing/config").string();
+    const auto settings = initSettings(path);
+    EXPECT_EQ(settings->serialize(), registerSettings()->serialize());
+    EXPECT_EQ(settings->getFileName(), path);
+    EXPECT_EQ(log.at("warning"),
+        std::vector<std::string>{"could not save settings file '" + path + "': No such file or directory"});
 }
 
 TEST(Startup, InitSettingsCreatesOrReadsAndRemembersThePath)

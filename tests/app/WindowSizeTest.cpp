@@ -27,6 +27,12 @@ TEST(WindowSize, AcceptsAndRejectsAsTheCommandLineExpects)
         {"800", false, 0, 0},
         {"x600", false, 0, 0},
         {"99999999999x600", false, 0, 0},
+        {"16384x16384", true, 16384, 16384},
+        {"16385x600", false, 0, 0},
+        {"800x16385", false, 0, 0},
+        {"32767x32767", false, 0, 0},
+        {"100000x100000", false, 0, 0},
+        {"2147483647x600", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const auto& testCase : cases) {
@@ -37,6 +43,26 @@ TEST(WindowSize, AcceptsAndRejectsAsTheCommandLineExpects)
             EXPECT_EQ(size->width, testCase.width);
             EXPECT_EQ(size->height, testCase.height);
         }
+    }
+}
+
+TEST(WindowSize, FitsWithinComparesEachSide)
+{
+    struct Case {
+        dz::WindowSize size;
+        dz::WindowSize largest;
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {{8192, 8192}, {8192, 8192}, true},
+        {{8193, 600}, {8192, 8192}, false},
+        {{800, 4097}, {8192, 4096}, false},
+        {{4096, 800}, {8192, 4096}, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(::testing::Message() << testCase.size.width << "x" << testCase.size.height << " in "
+                                          << testCase.largest.width << "x" << testCase.largest.height);
+        EXPECT_EQ(dz::fitsWithin(testCase.size, testCase.largest), testCase.fits);
     }
 }
 

@@ -2,6 +2,7 @@
 out of a running game."""
 import json
 import os
+import signal
 import subprocess
 import time
 
@@ -246,3 +247,146 @@ def quit_dialog(options):
         expect(not game.window_exists(), 'the window is still open')
     finally:
         game.stop()
+
+
+@flow
+def start_failures(options):
+    """Start-up problems end with exit code 1 and one clear line, never with a crash or a hang: windows larger than
+    16384 pixels a side, a log file that cannot be opened, and a settings file of deeply nested lists."""
+    minimal = os.path.join(options.out, 'minimal-resources')
+    os.makedirs(os.path.join(minimal, 'images'), exist_ok=True)
+    open(os.path.join(minimal, 'images', 'splash.jpg'), 'w').close()
+    config = os.path.join(options.out, 'windowed.json')
+    with open(config, 'w') as stream:
+        json.dump({'video.fullscreen': False}, stream)
+    env = dict(os.environ, ALSOFT_DRIVERS='null')
+
+    def run(*args):
+        try:
+            return subprocess.run([options.binary, *args], capture_output=True, text=True, env=env, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f'{" ".join(args)}: the game did not end within 30 s')
+
+    for size in ['16385x600', '32767x32767', '100000x100000']:
+        result = run('-c', config, '-r', minimal, '-w', size)
+        expect(result.returncode == 1, f'size {size}: exit code {result.returncode}\n{result.stderr}')
+        expect(f"[critical] invalid screen size '{size}'" in result.stdout, f'no critical line for {size}')
+
+    folder = os.path.join(options.out, 'a-folder')
+    os.makedirs(folder, exist_ok=True)
+    result = run('-c', config, '-r', minimal, '--logfile', folder)
+    expect(result.returncode == 1, f'log file in a folder: exit code {result.returncode}\n{result.stderr}')
+    expect(result.stderr == f"could not open log file '{folder}': Is a directory\n",
+           'log file message: ' + repr(result.stderr))
+
+    deep = os.path.join(options.out, 'deep.json')
+    with open(deep, 'w') as stream:
+        stream.write('{"video.fullscreen": ' + '[' * 100000 + ']' * 100000 + '}')
+    result = run('-c', deep, '-r', minimal)
+    expect(result.returncode == 1, f'deep settings file: exit code {result.returncode}\n{result.stderr[:300]}')
+    expect(result.stderr == f"could not load settings file '{deep}': error loading config item 'video.fullscreen': "
+           "invalid value '[...]'\n", 'settings message: ' + repr(result.stderr[:300]))
+
+
+def read_text(path):
+    with open(path, errors='replace') as stream:
+        return stream.read()
+
+
+def wait_file_line(path, text, game, timeout=3.0):
+    """Waits until the file holds a line with the text, while the game runs."""
+    end = time.time() + timeout
+    while time.time() < end:
+        expect(game.running(), 'the game ended\n' + game.tail())
+        if os.path.exists(path) and text in read_text(path):
+            return
+        time.sleep(0.05)
+    raise E2EFailure(f'{text!r} did not reach {path} within {timeout} s')
+
+
+def expect_signal_shutdown(game, signal_number, logfile=None):
+    """Sends a signal; the game closes as if its window was closed."""
+    os.kill(game.process.pid, signal_number)
+    code = game.wait_exit(timeout=15)
+    expect(code == 0, f'exit code {code} after signal {signal_number}\n' + game.tail())
+    expect(game.find_log(rf'\[dz\] \[info\] closed by signal {signal_number}'), 'no line naming the signal')
+    expect(game.find_log(r'\[dz\] \[info\] game shut down'), 'no shut-down line\n' + game.tail())
+    if logfile:
+        text = read_text(logfile)
+        expect(text.rstrip('\n').endswith('[dz] [info] game shut down'), 'the log file does not end with the '
+               'shut-down line:\n' + text[-500:])
+
+
+@flow
+def signals_front(options):
+    """SIGTERM and SIGINT close the game at the intro and while it loads; the log file holds warnings at once,
+    other lines within a second, and everything written before the signal."""
+    # A settings file that cannot be created gives a warning right at the start (the game then runs full screen
+    # on its defaults). Few lines are logged at level info, far fewer than fill a file buffer.
+    work = os.path.join(options.out, 'intro')
+    logfile = os.path.join(work, 'game.log')
+    game = Game(options.binary, options.resources, workdir=work, args=['--logfile', logfile], loglevel='info')
+    missing = os.path.join(work, 'no-such-folder', 'config.json')
+    game.config = missing
+    if os.path.exists(logfile):
+        os.remove(logfile)
+    try:
+        game.start(wait_window=False)
+        warning = game.wait_log(r'\[Settings\] \[warning\] could not save settings file', timeout=20)
+        # Frozen at once: only a write made together with the line itself can be in the file now.
+        game.freeze()
+        try:
+            expect(warning in read_text(logfile), 'the warning was not in the log file at once')
+        finally:
+            game.thaw()
+        game.wait_log(INTRO, timeout=20)
+        wait_file_line(logfile, '[Engine] [info] changing to screen 20', game)
+        expect_signal_shutdown(game, signal.SIGTERM, logfile)
+        text = read_text(logfile)
+        expect('Starting Dabbo Zarvello' in text and 'changing to screen 20' in text, 'lines missing:\n' + text)
+        expect(not os.path.exists(os.path.dirname(missing)), 'the settings folder was made')
+    finally:
+        game.stop()
+
+    # SIGINT at the intro leaves the settings file as it was.
+    with Game(options.binary, options.resources, workdir=os.path.join(options.out, 'interrupt')) as game:
+        before = read_text(game.config)
+        game.wait_log(INTRO, timeout=20)
+        expect_signal_shutdown(game, signal.SIGINT)
+        expect(read_text(game.config) == before, 'the settings file changed')
+
+    # While the game is being built.
+    with Game(options.binary, options.resources, workdir=os.path.join(options.out, 'loading')) as game:
+        game.wait_log(INTRO, timeout=20)
+        since = game.log_count()
+        game.key('Return', pause=0)
+        game.wait_log(r'changing to screen 30', since=since, timeout=10)
+        expect_signal_shutdown(game, signal.SIGTERM)
+
+
+@flow
+def signals_in_game(options):
+    """SIGINT and SIGTERM close the game while a window waits for the player in the city."""
+    for number in (signal.SIGINT, signal.SIGTERM):
+        out = os.path.join(options.out, signal.Signals(number).name)
+        logfile = os.path.join(out, 'game.log')
+        os.makedirs(out, exist_ok=True)
+        game = city_game(argparse_like(options, out), args=['--logfile', logfile])
+        try:
+            game.key('Escape')
+            game.wait_picture('quit-dialog.png', lambda picture: window_box(picture) is not None, 'no quit dialog')
+            before = read_text(game.config)
+            expect_signal_shutdown(game, number, logfile)
+            expect("entering scene 'Zarvello'" in read_text(logfile), 'the city lines are not in the log file')
+            expect(read_text(game.config) == before, 'the settings file changed')
+            expect(not game.window_exists(), 'the window is still open')
+        finally:
+            game.stop()
+
+
+def argparse_like(options, out):
+    """The flow's options with another output folder."""
+    copy = type(options)()
+    vars(copy).update(vars(options))
+    copy.out = out
+    return copy

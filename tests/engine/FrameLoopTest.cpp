@@ -1,9 +1,12 @@
 #include "engine/FrameLoop.hpp"
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "app/Startup.hpp"
 #include "engine/GorbelEngine.hpp"
+#include "engine/ShutdownRequest.hpp"
 
 namespace {
 
@@ -18,7 +21,17 @@ public:
         }
         return {};
     }
+    // Closes the window after a few frames, so a loop that does not stop on
+    // its own still ends.
+    dz::UpdateResult update() override
+    {
+        if (++updates == 5) {
+            dynamic_cast<sf::RenderWindow&>(target).close();
+        }
+        return {};
+    }
     int polls = 0;
+    int updates = 0;
 };
 
 class FrameLoop : public ::testing::Test {
@@ -26,11 +39,7 @@ protected:
     void SetUp() override
     {
         window = std::make_shared<sf::RenderWindow>(sf::VideoMode(320, 200), "frame loop test");
-        dz::ScreenCatalog catalog;
-        catalog.splash = [](dz::ResourceManager& resources, sf::RenderTarget& target) -> std::shared_ptr<dz::Screen> {
-            return std::make_shared<ScriptedScreen>(resources, target);
-        };
-        engine = std::make_unique<dz::GorbelEngine>("/nonexistent", registerSettings(), window, catalog);
+        engine = std::make_unique<dz::GorbelEngine>("/nonexistent", registerSettings(), window, scriptedCatalog());
     }
 
     ScriptedScreen& screen() { return dynamic_cast<ScriptedScreen&>(*engine->getScreen()); }
@@ -41,6 +50,26 @@ protected:
         event.type = sf::Event::KeyPressed;
         event.key.code = code;
         return event;
+    }
+
+    // A catalog whose splash screen is a ScriptedScreen that `made` keeps.
+    static dz::ScreenCatalog catalogKeeping(std::shared_ptr<ScriptedScreen>& made)
+    {
+        dz::ScreenCatalog catalog;
+        catalog.splash = [&made](dz::ResourceManager& resources, sf::RenderTarget& target) -> std::shared_ptr<dz::Screen> {
+            made = std::make_shared<ScriptedScreen>(resources, target);
+            return made;
+        };
+        return catalog;
+    }
+
+    static dz::ScreenCatalog scriptedCatalog()
+    {
+        dz::ScreenCatalog catalog;
+        catalog.splash = [](dz::ResourceManager& resources, sf::RenderTarget& target) -> std::shared_ptr<dz::Screen> {
+            return std::make_shared<ScriptedScreen>(resources, target);
+        };
+        return catalog;
     }
 
     std::shared_ptr<sf::RenderWindow> window;
@@ -63,6 +92,29 @@ TEST_F(FrameLoop, ExitAnswerClosesTheWindowOtherEventsDoNot)
     dz::dispatchEvent(*window, *engine, key(sf::Keyboard::Escape));
     EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(screen().polls, 2);
+}
+
+TEST_F(FrameLoop, RunsFramesUntilTheWindowIsClosed)
+{
+    engine.reset();
+    std::shared_ptr<ScriptedScreen> screen;
+    dz::runFrameLoop("/nonexistent", registerSettings(), window, std::nullopt, catalogKeeping(screen));
+    EXPECT_FALSE(window->isOpen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->updates, 5);
+}
+
+// SIGINT and SIGTERM close the game as closing its window does.
+TEST_F(FrameLoop, AShutdownRequestClosesTheWindowBeforeTheNextFrame)
+{
+    engine.reset();
+    const dz::ShutdownRequest shutdown;
+    dz::ShutdownRequest::request(SIGTERM);
+    std::shared_ptr<ScriptedScreen> screen;
+    dz::runFrameLoop("/nonexistent", registerSettings(), window, std::nullopt, catalogKeeping(screen));
+    EXPECT_FALSE(window->isOpen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->updates, 0);
 }
 
 } // namespace

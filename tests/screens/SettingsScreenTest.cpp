@@ -1,10 +1,13 @@
 #include "screens/SettingsScreen.hpp"
 
+#include <unistd.h>
+
 #include <SFML/Graphics/Text.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "screens/ScreenTestKit.hpp"
+#include "support/LogCapture.hpp"
 #include "ui/widgets/WidgetTestKit.hpp"
 
 namespace {
@@ -194,13 +197,99 @@ TEST_F(SettingsScreenTest, AVolumeStoredAsTextShowsZero)
     EXPECT_EQ(rig.settings->value("audio.volume.music", 100u), 100u);
 }
 
-TEST_F(SettingsScreenTest, ASettingsFileThatCannotBeWrittenStillLeaves)
+// The player is told, the settings stay as they were before OK, and the
+// screen stays so the player can try again or leave with Cancel.
+TEST_F(SettingsScreenTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheScreenStays)
 {
-    rig.settings->load((rig.dir / "no-such-folder/config").string());
+    struct Case {
+        std::string name;
+        std::string file;
+        std::string reason;
+    };
+    std::vector<Case> cases{
+        {"missing folder", "no-such-folder/config", "No such file or directory"},
+        {"over-long name", std::string(300, 'c'), "File name too long"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"read-only folder", "read-only/config", "Permission denied"});
+    }
+    rig.dir.write("read-only/config", "{}");
+    boost::filesystem::permissions(rig.dir / "read-only", boost::filesystem::perms::owner_read
+            | boost::filesystem::perms::owner_exe);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        dz::test::LogCapture log("Settings");
+        const auto path = (rig.dir / testCase.file).string();
+        rig.settings->load(path);
+        open();
+        EXPECT_EQ(screen->getProblemLabel(), nullptr);
+        click(530 + 70, 260);
+        clickOk();
+
+        EXPECT_EQ(screen->update().action, ScreenAction::None);
+        ASSERT_NE(screen->getProblemLabel(), nullptr);
+        EXPECT_EQ(screen->getProblemLabel()->getText(), "The settings could not be saved: " + testCase.reason);
+        const auto& label = *screen->getProblemLabel();
+        EXPECT_NEAR(label.getPosition().x + label.getSize().x * 0.5f, 640.f, 1.f);
+        EXPECT_GT(label.getPosition().y, 580.f);
+        EXPECT_LT(label.getPosition().y + label.getSize().y, 720.f);
+        EXPECT_EQ(log.at("error"),
+            std::vector<std::string>{"could not save settings file '" + path + "': " + testCase.reason});
+        EXPECT_EQ(rig.settings->value("audio.volume.music", 0u), 100u);
+        screen->draw();
+
+        clickCancel();
+        expectLeaving();
+        EXPECT_EQ(rig.settings->value("audio.volume.music", 0u), 100u);
+    }
+    boost::filesystem::permissions(rig.dir / "read-only", boost::filesystem::perms::owner_all);
+    EXPECT_EQ(rig.dir.read("read-only/config"), "{}");
+    EXPECT_FALSE(boost::filesystem::exists(rig.dir / "no-such-folder"));
+}
+
+TEST_F(SettingsScreenTest, OkAfterAFailedSaveTriesAgain)
+{
+    rig.settings->load((rig.dir / "later/config").string());
     open();
+    click(530 + 70, 260);
+    clickOk();
+    ASSERT_NE(screen->getProblemLabel(), nullptr);
+    boost::filesystem::create_directory(rig.dir / "later");
     clickOk();
     expectLeaving();
-    EXPECT_FALSE(boost::filesystem::exists(rig.dir / "no-such-folder"));
+    EXPECT_EQ(nlohmann::json::parse(rig.dir.read("later/config"))["audio.volume.music"], 35);
+}
+
+// A full-screen switch written as 0 or 1 in the file shows as the box and is
+// saved as a boolean.
+TEST_F(SettingsScreenTest, AFullscreenSwitchStoredAsANumberIsShownAndSaved)
+{
+    for (const int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        rig.dir.write("config", fmt::format(R"({{"video.fullscreen": {}}})", stored));
+        rig.settings->load();
+        open();
+        EXPECT_EQ(screen->getFullscreenCheckBox()->isChecked(), stored == 1);
+        clickOk();
+        expectLeaving();
+        EXPECT_EQ(savedSettings()["video.fullscreen"], stored == 1);
+    }
+}
+
+TEST_F(SettingsScreenTest, AFailingControlIsReportedAndTheScreenGoesOn)
+{
+    dz::test::LogCapture log("Settings");
+    open();
+    const std::string failure = "the slider broke";
+    screen->getMusicSlider()->onValueChange.connect([failure](float) { throw std::runtime_error(failure); });
+    click(530 + 70, 260);
+    ASSERT_NE(screen->getProblemLabel(), nullptr);
+    EXPECT_EQ(screen->getProblemLabel()->getText(), "Something went wrong: the slider broke");
+    EXPECT_EQ(log.at("error"), std::vector<std::string>{"a settings control failed: the slider broke"});
+    EXPECT_EQ(screen->update().action, ScreenAction::None);
+    clickOk();
+    expectLeaving();
+    EXPECT_EQ(savedSettings()["audio.volume.music"], 35);
 }
 
 TEST_F(SettingsScreenTest, NeedsTheTitleFontButManagesWithoutTheWidgetFont)

@@ -1,5 +1,7 @@
 #include "settings/Settings.hpp"
 
+#include <system_error>
+
 #include <gtest/gtest.h>
 
 #include "app/Startup.hpp"
@@ -48,6 +50,9 @@ TEST(Settings, LoadRejectsBadFilesWithTheirMessages)
         {R"({"audio.volume.music": -5})", "error loading config item 'audio.volume.music': invalid value '-5'"},
         {R"({"video.fullscreen": "maybe"})", "error loading config item 'video.fullscreen': invalid value 'maybe'"},
         {R"({"graphics.gamma": 2})", "unregistered config value 'graphics.gamma'"},
+        // Lists and objects are never values; they are named, not written out.
+        {R"({"video.fullscreen": [true]})", "error loading config item 'video.fullscreen': invalid value '[...]'"},
+        {R"({"audio.volume.sfx": {"level": 5}})", "error loading config item 'audio.volume.sfx': invalid value '{...}'"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.content);
@@ -71,6 +76,99 @@ TEST(Settings, LoadKeepsTheFileKindOfAValue)
     EXPECT_EQ(settings->value("audio.volume.music", 0u), 100u);
     settings->save();
     EXPECT_NE(dir.read("config").find("\"video.fullscreen\": \"on\""), std::string::npos);
+}
+
+// `levels` times `open`, then `innermost`, then the closing brackets.
+std::string nest(std::size_t levels, const std::string& open, const std::string& innermost, char close)
+{
+    std::string text;
+    text.reserve(levels * (open.size() + 1) + innermost.size());
+    for (std::size_t level = 0; level < levels; ++level) {
+        text += open;
+    }
+    return text + innermost + std::string(levels, close);
+}
+
+// Deeply nested values are rejected like any other bad value: reading,
+// checking and freeing them must not recurse once per level.
+TEST(Settings, DeeplyNestedValuesAreRejectedWithoutRecursing)
+{
+    constexpr std::size_t Levels = 100000;
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"lists", "{\"video.fullscreen\": " + nest(Levels, "[", "", ']') + "}",
+            "error loading config item 'video.fullscreen': invalid value '[...]'"},
+        {"objects", "{\"audio.volume.music\": " + nest(Levels, "{\"a\": ", "1", '}') + "}",
+            "error loading config item 'audio.volume.music': invalid value '{...}'"},
+        {"a list as the whole file", nest(Levels, "[", "true", ']'), "unregistered config value '0'"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDir dir;
+        const auto file = dir.write("config", testCase.content);
+        auto settings = registerSettings();
+        EXPECT_EQ(messageOf<std::invalid_argument>([&] { settings->load(file.string()); }), testCase.message);
+        EXPECT_EQ(settings->serialize(), DefaultFile);
+    }
+    // Cut off in the middle: the reader's parse error, and nothing deep is left to free.
+    TempDir dir;
+    const auto file = dir.write("config", "{\"video.fullscreen\": " + std::string(Levels, '['));
+    auto settings = registerSettings();
+    EXPECT_THROW(settings->load(file.string()), nlohmann::json::parse_error);
+}
+
+TEST(Settings, BooleansWrittenAsZeroOrOneLoadAsBooleans)
+{
+    TempDir dir;
+    const auto file = dir.write("config", R"({"video.fullscreen": 0, "logs.sfx.enabled": 1})");
+    auto settings = registerSettings();
+    EXPECT_EQ(settings->load(file.string()), 2u);
+    EXPECT_FALSE(settings->value("video.fullscreen", true));
+    EXPECT_TRUE(settings->value("logs.sfx.enabled", false));
+    settings->save();
+    const auto saved = nlohmann::json::parse(dir.read("config"));
+    EXPECT_EQ(saved["video.fullscreen"], false);
+    EXPECT_EQ(saved["logs.sfx.enabled"], true);
+}
+
+// Whatever kind the file gave a value, a new text is stored in the kind the
+// key was registered with.
+TEST(Settings, SetStoresTheRegisteredKindWhateverTheFileHeld)
+{
+    struct Case {
+        std::string file;
+        std::string key;
+        std::string text;
+        nlohmann::json stored;
+    };
+    const std::vector<Case> cases{
+        {R"({"video.fullscreen": 1})", "video.fullscreen", "false", false},
+        {R"({"video.fullscreen": "on"})", "video.fullscreen", "false", false},
+        {R"({"video.fullscreen": "OFF"})", "video.fullscreen", "true", true},
+        {R"({"audio.volume.music": "50"})", "audio.volume.music", "20", 20u},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.file + " then " + testCase.text);
+        TempDir dir;
+        const auto file = dir.write("config", testCase.file);
+        auto settings = registerSettings();
+        settings->load(file.string());
+        settings->set(testCase.key, testCase.text);
+        EXPECT_EQ(nlohmann::json::parse(settings->serialize())[testCase.key], testCase.stored);
+        settings->load(file.string());
+        EXPECT_TRUE(settings->setNoThrow(testCase.key, testCase.text));
+        EXPECT_EQ(nlohmann::json::parse(settings->serialize())[testCase.key], testCase.stored);
+    }
+    qor::Settings settings;
+    settings.registerString("name", "dabbo");
+    TempDir dir;
+    settings.load(dir.write("config", R"({"name": 7})").string());
+    settings.set("name", "zarvello");
+    EXPECT_EQ(settings.value("name", std::string()), "zarvello");
 }
 
 TEST(Settings, LoadAppliesMembersReadBeforeAnError)
@@ -203,15 +301,59 @@ TEST(Settings, FailedSaveLeavesTheOldFileWhole)
     settings->set("audio.volume.music", "12");
     // A folder that cannot be written to: the temporary file cannot be made.
     boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_read | boost::filesystem::perms::owner_exe);
-    settings->save();
-    boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
     if (::geteuid() == 0) {
         // root writes anyway; then the new document must be complete.
+        settings->save();
+        boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
         EXPECT_NE(dir.read("config").find("\"audio.volume.music\": 12"), std::string::npos);
     } else {
+        EXPECT_EQ(messageOf<std::system_error>([&] { settings->save(); }),
+            "could not save settings file '" + file.string() + "': Permission denied");
+        boost::filesystem::permissions(dir.path(), boost::filesystem::perms::owner_all);
         EXPECT_EQ(dir.read("config"), DefaultFile);
     }
     EXPECT_EQ(boost::filesystem::directory_iterator(dir.path())->path().filename(), "config");
+}
+
+// A save that cannot be made says so, with the file and the reason, and
+// leaves whatever was there as it was.
+TEST(Settings, FailedSaveIsReportedWithItsReason)
+{
+    struct Case {
+        std::string name;
+        std::string file;
+        std::errc reason;
+    };
+    const std::vector<Case> cases{
+        {"missing folder", "no-such-folder/config", std::errc::no_such_file_or_directory},
+        {"over-long name", std::string(300, 'c'), std::errc::filename_too_long},
+        {"folder is a file", "plain-file/config", std::errc::not_a_directory},
+        {"file is a folder", "a-folder", std::errc::is_a_directory},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDir dir;
+        dir.write("plain-file", "kept");
+        dir.write("a-folder/inside", "kept");
+        auto settings = registerSettings();
+        const auto path = (dir / testCase.file).string();
+        try {
+            settings->save(path);
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::make_error_code(testCase.reason));
+            EXPECT_EQ(std::string(error.what()),
+                "could not save settings file '" + path + "': " + std::make_error_code(testCase.reason).message());
+        }
+        EXPECT_EQ(settings->getFileName(), path);
+        EXPECT_EQ(dir.read("plain-file"), "kept");
+        EXPECT_EQ(dir.read("a-folder/inside"), "kept");
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : boost::filesystem::directory_iterator(dir.path())) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 2u) << "a temporary file was left behind";
+    }
 }
 
 TEST(Settings, SaveReplacesTheFileAndLeavesNoTemporaryBehind)

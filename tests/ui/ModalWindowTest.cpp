@@ -1,9 +1,19 @@
 #include "ui/ModalWindow.hpp"
 
-#include <stdexcept>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/ShutdownRequest.hpp"
 #include "support/WindowResources.hpp"
 
 namespace {
@@ -134,6 +144,36 @@ TEST_F(ModalWindowTest, AWindowWithoutItsFontCannotBeMade)
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "could not load modal window font");
     }
+}
+
+// SIGTERM while a window waits for the player closes the game window, as
+// closing the game does.
+TEST_F(ModalWindowTest, ASignalEndsTheWindowAndClosesTheGameWindow)
+{
+    sf::RenderWindow gameWindow(sf::VideoMode(640, 480), "Dabbo Zarvello shutdown test", sf::Style::Titlebar);
+    dz::Screen game(window.resources, gameWindow);
+    dz::ModalWindow modal(game);
+    const dz::ShutdownRequest shutdown;
+    std::atomic<bool> finished{false};
+    const auto id = static_cast<unsigned long>(gameWindow.getSystemHandle());
+    std::thread signaller([&finished, id] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(::getpid(), SIGTERM);
+        // A window that does not listen is let go with Escape after a while,
+        // so the test fails instead of hanging.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::chrono::steady_clock::now() > deadline) {
+                std::system(fmt::format("xdotool key --window {} Escape", id).c_str());
+            }
+        }
+    });
+    modal.exec();
+    finished = true;
+    signaller.join();
+    EXPECT_TRUE(dz::ShutdownRequest::requested());
+    EXPECT_FALSE(gameWindow.isOpen());
 }
 
 TEST_F(ModalWindowTest, ExecNeedsTheGameWindow)

@@ -1,6 +1,7 @@
 #include "ui/widgets/Gui.hpp"
 
 #include <algorithm>
+#include <exception>
 
 namespace dz::gui {
 
@@ -47,6 +48,19 @@ void Gui::remove(const Widget::Ptr& widget)
 }
 
 bool Gui::handleEvent(const sf::Event& event)
+{
+    try {
+        return dispatch(event);
+    } catch (const std::exception& error) {
+        if (onHandlerError.empty()) {
+            throw;
+        }
+        onHandlerError(error.what());
+        return true;
+    }
+}
+
+bool Gui::dispatch(const sf::Event& event)
 {
     switch (event.type) {
     case sf::Event::MouseMoved:

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Event.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include "ui/widgets/Theme.hpp"
 #include "ui/widgets/Widget.hpp"
@@ -32,6 +34,8 @@ public:
     const std::vector<Widget::Ptr>& getWidgets() const { return widgets; }
 
     // Passes the event on to the widgets; true when one of them used it.
+    // An exception from a widget's handler goes to onHandlerError (the event
+    // then counts as used); with nothing connected there it is passed on.
     bool handleEvent(const sf::Event& event);
     void draw();
 
@@ -39,7 +43,11 @@ public:
     void focus(const Widget::Ptr& widget);
     void unfocusAll();
 
+    // The message of an exception a widget's handler threw.
+    boost::signals2::signal<void(const std::string&)> onHandlerError;
+
 private:
+    bool dispatch(const sf::Event& event);
     // Target pixels one to one.
     sf::View pixelView() const;
     sf::Vector2f toGui(int x, int y) const;

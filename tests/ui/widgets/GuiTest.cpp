@@ -32,6 +32,36 @@ TEST(Gui, TheWidgetOnTopTakesTheClick)
     EXPECT_EQ(rig.gui.getFocusedWidget(), above);
 }
 
+TEST(Gui, AFailingHandlerIsReportedAndTheGuiGoesOn)
+{
+    GuiRig rig;
+    auto button = dz::gui::Button::create("OK");
+    button->setPosition(100.f, 100.f);
+    button->setSize(100.f, 30.f);
+    rig.gui.add(button);
+    int presses = 0;
+    button->onPress.connect([&presses] {
+        ++presses;
+        throw std::runtime_error("bad lexical cast");
+    });
+
+    // Nobody listening: the owner did not ask to be told, so it sees the exception.
+    rig.gui.handleEvent(mouseDown(150, 115));
+    EXPECT_THROW(rig.gui.handleEvent(mouseUp(150, 115)), std::runtime_error);
+
+    std::vector<std::string> reported;
+    rig.gui.onHandlerError.connect([&reported](const std::string& error) { reported.push_back(error); });
+    EXPECT_FALSE(button->isMouseDown());
+    rig.gui.handleEvent(mouseDown(150, 115));
+    EXPECT_TRUE(rig.gui.handleEvent(mouseUp(150, 115)));
+    EXPECT_TRUE(rig.gui.handleEvent(key(sf::Keyboard::Enter)));
+    EXPECT_EQ(reported, std::vector<std::string>(2, "bad lexical cast"));
+    EXPECT_EQ(presses, 3);
+    // The button still works as a button.
+    EXPECT_FALSE(button->isMouseDown());
+    EXPECT_EQ(rig.gui.getFocusedWidget(), button);
+}
+
 TEST(Gui, TabWalksTheKeyboardThroughTheWidgetsAndEscapeTakesItAway)
 {
     GuiRig rig;
