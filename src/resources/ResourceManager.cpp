@@ -1,9 +1,12 @@
 #include "resources/ResourceManager.hpp"
 
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <boost/filesystem/operations.hpp>
+#include <fmt/format.h>
 
 #include "scripting/LuaRegistry.hpp"
 
@@ -94,7 +97,14 @@ void ResourceManager::clearCaches()
 
 std::optional<nlohmann::json> ResourceManager::getJson(const std::string& name) const
 {
-    std::ifstream stream(getFilename(name));
+    const auto file = getFilename(name);
+    // A folder opens as a stream on some systems and then fails on the
+    // first read; it is as absent as a missing file.
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    std::ifstream stream(file);
     if (!stream) {
         return std::nullopt;
     }

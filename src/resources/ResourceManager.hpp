@@ -44,8 +44,9 @@ public:
     static bool readSound(sf::SoundBuffer& buffer, const std::string& file);
     void clearCaches();
 
-    // The parsed document, or empty when the file cannot be opened.
-    // Invalid JSON throws the JSON library's parse error.
+    // The parsed document, or empty when the file cannot be opened (or is
+    // not a file at all, such as a folder). Invalid JSON throws the JSON
+    // library's parse error.
     std::optional<nlohmann::json> getJson(const std::string& name) const;
 
     template <typename T>

@@ -80,6 +80,14 @@ TEST_F(Resources, JsonIsEmptyForMissingFilesAndThrowsForInvalidOnes)
     EXPECT_THROW(resources.getJson("maps/bad.json"), nlohmann::json::parse_error);
 }
 
+TEST_F(Resources, JsonOfAFolderIsEmptyLikeAMissingFile)
+{
+    dir.write("maps/inner/good.json", "{}");
+    EXPECT_FALSE(resources.getJson("maps").has_value());
+    EXPECT_FALSE(resources.getJson("maps/inner/").has_value());
+    EXPECT_FALSE(resources.getJson("").has_value());
+}
+
 TEST_F(Resources, UncachedLoadersHandOutFreshObjectsOrNothing)
 {
     EXPECT_TRUE(resources.load<sf::Texture>("items/coin.png").has_value());
