@@ -19,7 +19,39 @@ ResourceManager::ResourceManager(const boost::filesystem::path& folder, std::sha
 
 std::string ResourceManager::getFilename(const std::string& name) const
 {
+    checkName(name);
     return (folder / name).string();
+}
+
+void ResourceManager::checkName(const std::string& name)
+{
+    if (!staysInside(name)) {
+        throw std::runtime_error(fmt::format("resource name '{}' leaves the resource folder", name));
+    }
+}
+
+bool ResourceManager::staysInside(const std::string& name)
+{
+    // A NUL cuts the name short when the file is opened, which could leave
+    // a ".." where the check saw something else.
+    if (name.find('\0') != std::string::npos) {
+        return false;
+    }
+    const boost::filesystem::path path(name);
+    if (path.has_root_path()) {
+        return false;
+    }
+    int depth = 0;
+    for (const auto& part : path) {
+        if (part == "..") {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (part != "." && !part.empty()) {
+            ++depth;
+        }
+    }
+    return true;
 }
 
 sf::Texture* ResourceManager::cacheTexture(const std::string& name)

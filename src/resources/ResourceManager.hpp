@@ -29,7 +29,16 @@ public:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
+    // The file a resource name stands for. Names come from content files and
+    // scripts, so a name that would reach outside the resource folder (an
+    // absolute name, or more ".." steps than folders before them) is refused
+    // with a runtime error; the file itself need not exist.
     std::string getFilename(const std::string& name) const;
+    // Refuses, like getFilename, a name that leaves the resource folder.
+    static void checkName(const std::string& name);
+    // Whether a name stays inside the resource folder once "." and ".." are
+    // resolved by their spelling (links are not followed).
+    static bool staysInside(const std::string& name);
     const boost::filesystem::path& getFolder() const { return folder; }
 
     // Cached loaders: the address stays valid until clearCaches().

@@ -189,6 +189,12 @@ void Scene::readMapFile()
     if (document->is_object() && document->contains("background-music")) {
         const auto music = document->at("background-music").get<BackgroundMusic>();
         if (!music.file.empty()) {
+            try {
+                ResourceManager::checkName(music.file);
+            } catch (const std::runtime_error& error) {
+                // The game screen adds the scene and its map file.
+                throw std::runtime_error(fmt::format("background-music: {}", error.what()));
+            }
             musicFile = music.file;
             AudioLocator::music().cacheAudio(musicFile);
             AudioLocator::music().setLoop(musicFile, true);

@@ -467,6 +467,17 @@ TEST_F(BadContentTest, MapFiles)
         {"map JSON", "wrong types", "maps/Hospital.json",
             editJson([](json& map) { map["player"]["stepsize"] = "fast"; }), refused, "maps/Hospital.json"},
     });
+    // Names that climb out of the resource folder are refused, naming the map.
+    runCases({
+        {"map JSON", "item outside the folder", "maps/Hospital.json",
+            editJson([](json& map) { map["items"]["../../x"] = {{"instances", {{{"x", 1}, {"y", 1}}}}}; }), refused,
+            "scene 'Hospital' (maps/Hospital.json): item '../../x' (items/../../x.json): resource name "
+            "'items/../../x.json' leaves the resource folder"},
+        {"map JSON", "music outside the folder", "maps/Zarvello.json",
+            editJson([](json& map) { map["background-music"]["file"] = "../../music.wav"; }), refused,
+            "scene 'Zarvello' (maps/Zarvello.json): background-music: resource name '../../music.wav' leaves the "
+            "resource folder"},
+    });
 }
 
 TEST_F(BadContentTest, MapPictures)

@@ -149,6 +149,35 @@ TEST_F(SceneItems, AMissingCoordinateStopsInitialisation)
     }
 }
 
+TEST_F(SceneItems, NamesOutsideTheResourceFolderStopInitialisation)
+{
+    folder.write("items/climber.json", R"({"name": "Climber", "texture": "../../../etc/x.png"})");
+    struct Case {
+        std::string type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"../../x", "item '../../x' (items/../../x.json): resource name 'items/../../x.json' leaves the resource "
+                    "folder"},
+        {"climber", "item 'climber' (items/climber.json): json file '" + resources.getFilename("items/climber.json")
+                        + "': resource name '../../../etc/x.png' leaves the resource folder"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.type);
+        auto map = basicMap();
+        map["items"] = {{entry.type, {{"instances", {{{"x", 1}, {"y", 1}}}}}}};
+        writeMap(map);
+        auto& scene = makeScene();
+        try {
+            scene.init();
+            ADD_FAILURE() << "init did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), entry.message);
+        }
+        scenes.clear();
+    }
+}
+
 TEST_F(SceneItems, PickupFollowsTheItemsScriptAndObtainableFlag)
 {
     struct Case {
