@@ -478,7 +478,7 @@ void Scene::pickupItem(std::size_t position)
     }
 
     eraseItem(item);
-    if (item->getRespawnDelay() > 0.f) {
+    if (item->getRespawnDelay() > 0.f && canRespawn(item->getPlacement())) {
         respawnQueue.emplace(currentTime + sf::seconds(item->getRespawnDelay()), item->getPlacement());
     }
     pickupSound->play();
@@ -530,12 +530,25 @@ void Scene::releaseItemReference(Item& item)
     item.setScriptReference(0);
 }
 
+bool Scene::canRespawn(const ItemInstanceInfo& placement)
+{
+    // An item comes back from its placement record: its type and its tile.
+    // Items a script made and added have neither, so they do not come back.
+    return !placement.id.empty() && placement.x && placement.y;
+}
+
 void Scene::respawnDueItems(sf::Time time)
 {
     while (!respawnQueue.empty() && respawnQueue.begin()->first < time) {
         const auto placement = respawnQueue.begin()->second;
         respawnQueue.erase(respawnQueue.begin());
-        placeItem(itemFactory->createItem(placement));
+        // A respawn happens in the middle of play: one that cannot be built
+        // is reported and dropped rather than ending the game.
+        try {
+            placeItem(createPlacedItem(placement));
+        } catch (const std::exception& error) {
+            logger->error("scene '{}' could not bring back an item: {}", name, error.what());
+        }
     }
 }
 

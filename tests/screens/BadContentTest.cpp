@@ -212,6 +212,27 @@ Exercise pickUpItemCalling(std::string function)
     };
 }
 
+// Picks up the city's item of type `type` that a script made (it has no
+// placement record), then lets far more than any respawn delay pass.
+Exercise pickUpMadeItemAndWait(std::string type)
+{
+    return [type](dz::GameScreen& game) {
+        auto& scene = *game.getCurrentScene();
+        const auto& items = scene.getItems();
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (items[index]->getDescription().id == type && items[index]->getPlacement().id.empty()) {
+                scene.pickupItem(index);
+                scene.update(scene.getCurrentTime() + sf::seconds(3600.f));
+                for (const auto& [due, placement] : scene.getRespawnQueue()) {
+                    EXPECT_FALSE(placement.id.empty()) << "a made item waits for a respawn it cannot have";
+                }
+                return;
+            }
+        }
+        ADD_FAILURE() << "no made " << type;
+    };
+}
+
 // ---------------------------------------------------------------- cases
 
 enum class Outcome {
@@ -594,6 +615,14 @@ TEST_F(BadContentTest, SceneScripts)
             "could not load 'require' lua file", "error"},
         {"required script", "missing", "lua/common.lua", missing(), plays, "could not load 'require' lua file",
             "error"},
+    });
+    // Items a script makes and adds have no placement: picking one up whose
+    // type has a respawn delay must not bring the game down when it is due.
+    runCases({
+        {"scene script", "made item respawns", "lua/Zarvello.lua",
+            appendScript("function onInit(scene) local coin = ItemFactory.createItem('coin'); "
+                         "coin:setObtainable(true); scene:addItem(coin) end"),
+            plays, "", "warning", pickUpMadeItemAndWait("coin")},
     });
 }
 
