@@ -163,11 +163,19 @@ TEST_F(GameScreenTest, ADoorToASceneTheGameDoesNotHaveKeepsThePlayerWhereTheyAre
 {
     writeScene("Zarvello", "Atlantis");
     auto game = build();
+    game->getPlayer()->move(3.f, 0.f); // still on the door tile
+    const sf::Vector2f standing = game->getPlayer()->getPosition();
     dz::test::LogCapture scene("Scene");
+    audio.music->calls.clear();
     game->poll(keyPressed(sf::Keyboard::Space));
     EXPECT_EQ(game->getCurrentScene()->getName(), "Zarvello");
     EXPECT_EQ(scene.at("error"), std::vector<std::string>{"there is no scene 'Atlantis' to change to"});
     EXPECT_EQ(game->getCurrentScene()->getPlayer(), game->getPlayer());
+    // Only the line: the city is neither left nor entered again.
+    EXPECT_TRUE(sceneChanges(scene).empty());
+    EXPECT_EQ(global(*game, "Zarvello.entered"), "1");
+    EXPECT_TRUE(audio.music->calls.empty());
+    EXPECT_EQ(game->getPlayer()->getPosition(), standing);
 }
 
 TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
