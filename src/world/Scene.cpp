@@ -875,10 +875,22 @@ void Scene::setPlayerTile(sf::Vector2f tile)
 
 sf::Vector2f Scene::getPlayerTile() const
 {
-    if (!player) {
-        return {};
+    if (player) {
+        return background->pixelToTile(player->getGlobalCenter());
     }
-    return background->pixelToTile(player->getGlobalCenter());
+    // Not current: the centre the player will have once enter() has put it
+    // at the arrival position with this scene's scale and origin, so the
+    // answer is the same before and after the player arrives.
+    sf::Transformable arrival;
+    arrival.setPosition(playerPosition);
+    arrival.setScale(avatar.scale);
+    arrival.setOrigin(avatar.origin);
+    sf::Vector2f frame;
+    if (const auto someone = weakPlayer.lock()) {
+        frame = sf::Vector2f(someone->getFrameSize());
+    }
+    const auto bounds = arrival.getTransform().transformRect({0.f, 0.f, frame.x, frame.y});
+    return background->pixelToTile({bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f});
 }
 
 void Scene::updateCurrentTile(const TileInfo& info)

@@ -152,6 +152,8 @@ public:
     // The player to the top-left corner of `tile`. A scene that is not
     // current moves the place where the player will arrive instead.
     void setPlayerTile(sf::Vector2f tile);
+    // The tile under the centre of the player; on a scene that is not
+    // current, under the centre the player will have on arrival.
     sf::Vector2f getPlayerTile() const;
 
     // Gives back the registry entries of the scene's script objects. For an
