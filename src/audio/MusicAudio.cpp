@@ -8,7 +8,9 @@ MusicAudio::MusicAudio(ResourceManager& resourceManager) : resourceManager(resou
 
 void MusicAudio::cacheAudio(const std::string& name)
 {
-    if (name.empty() || table.contains(name)) {
+    // A file that failed once is not opened again: every scene caches the
+    // same few names, and each try would repeat the failure.
+    if (name.empty() || table.knows(name)) {
         return;
     }
     table.insert(name, resourceManager.openUniquePtr<sf::Music>(name));

@@ -8,7 +8,9 @@ SfxAudio::SfxAudio(ResourceManager& resourceManager) : resourceManager(resourceM
 
 void SfxAudio::cacheAudio(const std::string& name)
 {
-    if (name.empty() || table.contains(name)) {
+    // A file that failed once is not opened again: every scene caches the
+    // same few names, and each try would repeat the failure.
+    if (name.empty() || table.knows(name)) {
         return;
     }
     const sf::SoundBuffer* buffer = resourceManager.cacheSound(name);

@@ -38,6 +38,8 @@ public:
     }
 
     bool contains(const std::string& name) const { return sources.count(name) != 0; }
+    // Cached, or tried and failed: either way there is nothing left to load.
+    bool knows(const std::string& name) const { return contains(name) || failed.count(name) != 0; }
 
     // The source for `name`, or null for the empty name and failed files.
     // A name that was never cached throws std::out_of_range.

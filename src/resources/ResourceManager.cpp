@@ -1,9 +1,12 @@
 #include "resources/ResourceManager.hpp"
 
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <boost/filesystem/operations.hpp>
+#include <fmt/format.h>
 
 #include "scripting/LuaRegistry.hpp"
 
@@ -16,7 +19,39 @@ ResourceManager::ResourceManager(const boost::filesystem::path& folder, std::sha
 
 std::string ResourceManager::getFilename(const std::string& name) const
 {
+    checkName(name);
     return (folder / name).string();
+}
+
+void ResourceManager::checkName(const std::string& name)
+{
+    if (!staysInside(name)) {
+        throw std::runtime_error(fmt::format("resource name '{}' leaves the resource folder", name));
+    }
+}
+
+bool ResourceManager::staysInside(const std::string& name)
+{
+    // A NUL cuts the name short when the file is opened, which could leave
+    // a ".." where the check saw something else.
+    if (name.find('\0') != std::string::npos) {
+        return false;
+    }
+    const boost::filesystem::path path(name);
+    if (path.has_root_path()) {
+        return false;
+    }
+    int depth = 0;
+    for (const auto& part : path) {
+        if (part == "..") {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (part != "." && !part.empty()) {
+            ++depth;
+        }
+    }
+    return true;
 }
 
 sf::Texture* ResourceManager::cacheTexture(const std::string& name)
@@ -94,7 +129,14 @@ void ResourceManager::clearCaches()
 
 std::optional<nlohmann::json> ResourceManager::getJson(const std::string& name) const
 {
-    std::ifstream stream(getFilename(name));
+    const auto file = getFilename(name);
+    // A folder opens as a stream on some systems and then fails on the
+    // first read; it is as absent as a missing file.
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    std::ifstream stream(file);
     if (!stream) {
         return std::nullopt;
     }

@@ -29,7 +29,16 @@ public:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
+    // The file a resource name stands for. Names come from content files and
+    // scripts, so a name that would reach outside the resource folder (an
+    // absolute name, or more ".." steps than folders before them) is refused
+    // with a runtime error; the file itself need not exist.
     std::string getFilename(const std::string& name) const;
+    // Refuses, like getFilename, a name that leaves the resource folder.
+    static void checkName(const std::string& name);
+    // Whether a name stays inside the resource folder once "." and ".." are
+    // resolved by their spelling (links are not followed).
+    static bool staysInside(const std::string& name);
     const boost::filesystem::path& getFolder() const { return folder; }
 
     // Cached loaders: the address stays valid until clearCaches().
@@ -44,8 +53,9 @@ public:
     static bool readSound(sf::SoundBuffer& buffer, const std::string& file);
     void clearCaches();
 
-    // The parsed document, or empty when the file cannot be opened.
-    // Invalid JSON throws the JSON library's parse error.
+    // The parsed document, or empty when the file cannot be opened (or is
+    // not a file at all, such as a folder). Invalid JSON throws the JSON
+    // library's parse error.
     std::optional<nlohmann::json> getJson(const std::string& name) const;
 
     template <typename T>

@@ -151,14 +151,15 @@ void GameScreen::createScenes()
 
 void GameScreen::changeScene(const std::string& name)
 {
-    currentScene->exit();
     const auto found = scenes.find(name);
     if (found == scenes.end()) {
-        // A transition to a scene the game does not have: say so and stay.
+        // A transition to a scene the game does not have: say so and stay,
+        // without leaving the current scene (its callbacks and music go on
+        // as if the door had not been tried).
         log::initializeLogger("Scene")->error("there is no scene '{}' to change to", name);
-        currentScene->enter();
         return;
     }
+    currentScene->exit();
     currentScene = found->second;
     currentScene->enter();
 }

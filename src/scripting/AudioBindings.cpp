@@ -3,6 +3,7 @@
 // sound; the empty name does nothing.
 
 #include "audio/AudioLocator.hpp"
+#include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
 
@@ -26,9 +27,23 @@ int forward(lua_State* L)
     return 0;
 }
 
+// Caching reads the file, so a name outside the resource folder is refused
+// here, whichever service is installed: a script fails the same way with
+// the sound switched off.
+template <IAudio& (*Service)()>
+int cache(lua_State* L)
+{
+    const std::string name = lua::stringArgument(L, 1);
+    if (!name.empty()) {
+        ResourceManager::checkName(name);
+        Service().cacheAudio(name);
+    }
+    return 0;
+}
+
 int AudioLocator_cacheMusic(lua_State* L)
 {
-    return forward<&AudioLocator::music, &IAudio::cacheAudio>(L);
+    return cache<&AudioLocator::music>(L);
 }
 
 int AudioLocator_playMusic(lua_State* L)
@@ -48,7 +63,7 @@ int AudioLocator_pauseMusic(lua_State* L)
 
 int AudioLocator_cacheSound(lua_State* L)
 {
-    return forward<&AudioLocator::sound, &IAudio::cacheAudio>(L);
+    return cache<&AudioLocator::sound>(L);
 }
 
 int AudioLocator_playSound(lua_State* L)

@@ -86,7 +86,15 @@ void VehicleFactory::loadVehicles(const nlohmann::json& json)
 
     for (const auto& element : assetsOf(json)) {
         auto info = element.get<VehicleInfo>();
-        info.texturePointer = resourceManager.cacheTexture(info.texture);
+        // The horn is cached when a car of the kind is made, in the middle
+        // of play; a name outside the resource folder is refused here.
+        try {
+            info.texturePointer = resourceManager.cacheTexture(info.texture);
+            ResourceManager::checkName(info.hornSound);
+        } catch (const std::runtime_error& error) {
+            // The city's construction adds the scene and its map file.
+            throw std::runtime_error(fmt::format("vehicle '{}': {}", info.id, error.what()));
+        }
         info.defaultState = "right";
         if (info.texturePointer == nullptr) {
             continue;

@@ -64,6 +64,24 @@ void Zarvello::initTraffic()
     vehicleFactory->pathFactory = std::move(paths);
 }
 
+void Zarvello::enter()
+{
+    // Resumed first: if the player arrives elsewhere, the tile check that
+    // entering runs sets the volume or pauses it again.
+    if (resumePlayground) {
+        resumePlayground = false;
+        playgroundSound.play();
+    }
+    Scene::enter();
+}
+
+void Zarvello::exit()
+{
+    resumePlayground = playgroundSound.getStatus() == sf::SoundSource::Playing;
+    playgroundSound.pause();
+    Scene::exit();
+}
+
 UpdateResult Zarvello::update(sf::Time time)
 {
     timestepTraffic(time);

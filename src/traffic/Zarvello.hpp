@@ -29,6 +29,10 @@ public:
     ~Zarvello() override;
 
     PollResult poll(const sf::Event& event) override;
+    // Entering resumes the playground's murmur where leaving paused it.
+    void enter() override;
+    // Leaving pauses the murmur with the music: it is not heard indoors.
+    void exit() override;
     UpdateResult update(sf::Time time) override;
     using Scene::update;
     void toggleHighlight() override;
@@ -67,6 +71,8 @@ private:
     sf::SoundBuffer playgroundBuffer;
     sf::Sound playgroundSound;
     sf::Vector2f playgroundPosition;
+    // The murmur was playing when the player left the city.
+    bool resumePlayground = false;
     HackerTerminal terminal;
     bool showCarWarning = true;
 };

@@ -41,7 +41,12 @@ ItemInfo ItemFactory::readDescription(const std::string& id) const
     if (info.texture.empty()) {
         info.texture = fmt::format("items/{}.png", id);
     }
-    info.texturePointer = resourceManager.cacheTexture(info.texture);
+    try {
+        info.texturePointer = resourceManager.cacheTexture(info.texture);
+    } catch (const std::runtime_error& error) {
+        // A texture name outside the resource folder: say which description asked for it.
+        throw std::runtime_error(fmt::format("json file '{}': {}", filename, error.what()));
+    }
     if (info.texturePointer == nullptr) {
         throw std::runtime_error(fmt::format("texture file '{}' not found", info.texture));
     }

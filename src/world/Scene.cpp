@@ -189,6 +189,12 @@ void Scene::readMapFile()
     if (document->is_object() && document->contains("background-music")) {
         const auto music = document->at("background-music").get<BackgroundMusic>();
         if (!music.file.empty()) {
+            try {
+                ResourceManager::checkName(music.file);
+            } catch (const std::runtime_error& error) {
+                // The game screen adds the scene and its map file.
+                throw std::runtime_error(fmt::format("background-music: {}", error.what()));
+            }
             musicFile = music.file;
             AudioLocator::music().cacheAudio(musicFile);
             AudioLocator::music().setLoop(musicFile, true);
@@ -472,7 +478,7 @@ void Scene::pickupItem(std::size_t position)
     }
 
     eraseItem(item);
-    if (item->getRespawnDelay() > 0.f) {
+    if (item->getRespawnDelay() > 0.f && canRespawn(item->getPlacement())) {
         respawnQueue.emplace(currentTime + sf::seconds(item->getRespawnDelay()), item->getPlacement());
     }
     pickupSound->play();
@@ -524,12 +530,25 @@ void Scene::releaseItemReference(Item& item)
     item.setScriptReference(0);
 }
 
+bool Scene::canRespawn(const ItemInstanceInfo& placement)
+{
+    // An item comes back from its placement record: its type and its tile.
+    // Items a script made and added have neither, so they do not come back.
+    return !placement.id.empty() && placement.x && placement.y;
+}
+
 void Scene::respawnDueItems(sf::Time time)
 {
     while (!respawnQueue.empty() && respawnQueue.begin()->first < time) {
         const auto placement = respawnQueue.begin()->second;
         respawnQueue.erase(respawnQueue.begin());
-        placeItem(itemFactory->createItem(placement));
+        // A respawn happens in the middle of play: one that cannot be built
+        // is reported and dropped rather than ending the game.
+        try {
+            placeItem(createPlacedItem(placement));
+        } catch (const std::exception& error) {
+            logger->error("scene '{}' could not bring back an item: {}", name, error.what());
+        }
     }
 }
 
@@ -856,10 +875,22 @@ void Scene::setPlayerTile(sf::Vector2f tile)
 
 sf::Vector2f Scene::getPlayerTile() const
 {
-    if (!player) {
-        return {};
+    if (player) {
+        return background->pixelToTile(player->getGlobalCenter());
     }
-    return background->pixelToTile(player->getGlobalCenter());
+    // Not current: the centre the player will have once enter() has put it
+    // at the arrival position with this scene's scale and origin, so the
+    // answer is the same before and after the player arrives.
+    sf::Transformable arrival;
+    arrival.setPosition(playerPosition);
+    arrival.setScale(avatar.scale);
+    arrival.setOrigin(avatar.origin);
+    sf::Vector2f frame;
+    if (const auto someone = weakPlayer.lock()) {
+        frame = sf::Vector2f(someone->getFrameSize());
+    }
+    const auto bounds = arrival.getTransform().transformRect({0.f, 0.f, frame.x, frame.y});
+    return background->pixelToTile({bounds.left + bounds.width / 2.f, bounds.top + bounds.height / 2.f});
 }
 
 void Scene::updateCurrentTile(const TileInfo& info)

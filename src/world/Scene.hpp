@@ -141,7 +141,8 @@ public:
     void placeItem(const std::shared_ptr<Item>& item);
     // The player's attempt to take or use the item at `position` in the list.
     void pickupItem(std::size_t position);
-    // Appends the item as it is (scripts use it).
+    // Appends the item as it is (scripts use it). Without a placement of
+    // its own it does not come back after a pickup.
     void addItem(const std::shared_ptr<Item>& item);
     // Removes the first entry holding this very item; no respawn, no sound.
     void removeItem(const std::shared_ptr<Item>& item);
@@ -151,6 +152,8 @@ public:
     // The player to the top-left corner of `tile`. A scene that is not
     // current moves the place where the player will arrive instead.
     void setPlayerTile(sf::Vector2f tile);
+    // The tile under the centre of the player; on a scene that is not
+    // current, under the centre the player will have on arrival.
     sf::Vector2f getPlayerTile() const;
 
     // Gives back the registry entries of the scene's script objects. For an
@@ -202,6 +205,8 @@ private:
     void loadScript();
     // A new item for a placement of the map file; errors name the item's file.
     std::shared_ptr<Item> createPlacedItem(const ItemInstanceInfo& placement);
+    // Whether a picked-up item with this placement can be rebuilt later.
+    static bool canRespawn(const ItemInstanceInfo& placement);
     void wireHud();
 
     PollResult onKeyPressed(sf::Keyboard::Key key);

@@ -9,6 +9,7 @@
 #include "resources/ResourceManager.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RecordingAudio.hpp"
+#include "support/SfmlErrors.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -98,6 +99,29 @@ TEST_F(Audio, NamesNeverCachedAreErrorsButMissingFilesAreQuiet)
         EXPECT_EQ(service->getStatus("sounds/missing.wav"), dz::IAudio::Status::Stopped);
     }
     EXPECT_TRUE(log.contains("[warning] could not load audio file 'sounds/missing.wav'"));
+}
+
+TEST_F(Audio, AFileThatFailedIsNotOpenedAgain)
+{
+    dz::test::LogCapture log("Audio");
+    dz::SfxAudio sfx(resources);
+    dz::MusicAudio music(resources);
+    for (dz::IAudio* service : std::initializer_list<dz::IAudio*>{&sfx, &music}) {
+        const dz::test::SfmlErrors errors;
+        // Every scene caches the same names: the failure is met once.
+        for (int scene = 0; scene < 3; ++scene) {
+            service->cacheAudio("sounds/missing.wav");
+        }
+        const std::string text = errors.text();
+        std::size_t reports = 0;
+        for (auto at = text.find("Failed to open sound file"); at != std::string::npos;
+             at = text.find("Failed to open sound file", at + 1)) {
+            ++reports;
+        }
+        EXPECT_EQ(reports, 1u) << text;
+        EXPECT_NO_THROW(service->play("sounds/missing.wav"));
+    }
+    EXPECT_EQ(log.at("warning").size(), 2u);
 }
 
 TEST_F(Audio, LoggedAudioWritesTheLineBeforeItActs)

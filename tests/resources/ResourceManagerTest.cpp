@@ -80,6 +80,67 @@ TEST_F(Resources, JsonIsEmptyForMissingFilesAndThrowsForInvalidOnes)
     EXPECT_THROW(resources.getJson("maps/bad.json"), nlohmann::json::parse_error);
 }
 
+TEST_F(Resources, JsonOfAFolderIsEmptyLikeAMissingFile)
+{
+    dir.write("maps/inner/good.json", "{}");
+    EXPECT_FALSE(resources.getJson("maps").has_value());
+    EXPECT_FALSE(resources.getJson("maps/inner/").has_value());
+    EXPECT_FALSE(resources.getJson("").has_value());
+}
+
+TEST(ResourceNames, OnlyNamesThatStayInsideTheFolderAreFileNames)
+{
+    const dz::ResourceManager resources{"/games/dz/Resources", nullptr};
+    for (const std::string name : {"items/a.json", "./items/a.json", "items/../items/a.json", "items//a.json",
+             "lua/../x.lua", "a/b/../../c", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(dz::ResourceManager::staysInside(name));
+        // The spelling is kept: names stay cache keys as written.
+        EXPECT_EQ(resources.getFilename(name), (boost::filesystem::path("/games/dz/Resources") / name).string());
+    }
+    for (const std::string& name : std::vector<std::string>{"../x", "items/../../x", "/etc/passwd", "a/../../b", "..",
+             "./..", "items/./../..", "lua/../../outside.lua",
+             // Cut at the NUL when opened, this name would end in "..".
+             std::string("lua/../..\0/x", 12)}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dz::ResourceManager::staysInside(name));
+        try {
+            resources.getFilename(name);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            const std::string expected = "resource name '" + name + "' leaves the resource folder";
+            EXPECT_STREQ(error.what(), expected.c_str());
+        }
+    }
+}
+
+TEST(ResourceNames, NoLoaderOpensAFileBesideTheFolder)
+{
+    TempDir outer;
+    sf::Image picture;
+    picture.create(2, 2, sf::Color::Red);
+    boost::filesystem::create_directories(outer / "Resources");
+    ASSERT_TRUE(picture.saveToFile((outer / "secret.png").string()));
+    outer.write("secret.json", R"({"password": "swordfish"})");
+    std::vector<sf::Int16> samples(441, 1000);
+    sf::SoundBuffer buffer;
+    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 44100));
+    ASSERT_TRUE(buffer.saveToFile((outer / "secret.wav").string()));
+
+    dz::ResourceManager resources{outer / "Resources", nullptr};
+    EXPECT_THROW(resources.getJson("../secret.json"), std::runtime_error);
+    EXPECT_THROW(resources.cacheTexture("items/../../secret.png"), std::runtime_error);
+    EXPECT_THROW(resources.cacheSound("../secret.wav"), std::runtime_error);
+    EXPECT_THROW(resources.load<sf::Texture>("../secret.png"), std::runtime_error);
+    EXPECT_THROW(resources.load<sf::SoundBuffer>("../secret.wav"), std::runtime_error);
+    EXPECT_THROW(resources.loadUniquePtr<sf::Texture>("../secret.png"), std::runtime_error);
+    EXPECT_THROW(resources.loadPtr<sf::Texture>("../secret.png"), std::runtime_error);
+    EXPECT_THROW(resources.openUniquePtr<sf::Music>("../secret.wav"), std::runtime_error);
+    EXPECT_THROW(resources.getJson((outer / "secret.json").string()), std::runtime_error);
+    EXPECT_EQ(resources.getTexture("items/../../secret.png"), nullptr);
+    EXPECT_EQ(resources.getSound("../secret.wav"), nullptr);
+}
+
 TEST_F(Resources, UncachedLoadersHandOutFreshObjectsOrNothing)
 {
     EXPECT_TRUE(resources.load<sf::Texture>("items/coin.png").has_value());

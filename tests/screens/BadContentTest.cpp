@@ -212,6 +212,27 @@ Exercise pickUpItemCalling(std::string function)
     };
 }
 
+// Picks up the city's item of type `type` that a script made (it has no
+// placement record), then lets far more than any respawn delay pass.
+Exercise pickUpMadeItemAndWait(std::string type)
+{
+    return [type](dz::GameScreen& game) {
+        auto& scene = *game.getCurrentScene();
+        const auto& items = scene.getItems();
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (items[index]->getDescription().id == type && items[index]->getPlacement().id.empty()) {
+                scene.pickupItem(index);
+                scene.update(scene.getCurrentTime() + sf::seconds(3600.f));
+                for (const auto& [due, placement] : scene.getRespawnQueue()) {
+                    EXPECT_FALSE(placement.id.empty()) << "a made item waits for a respawn it cannot have";
+                }
+                return;
+            }
+        }
+        ADD_FAILURE() << "no made " << type;
+    };
+}
+
 // ---------------------------------------------------------------- cases
 
 enum class Outcome {
@@ -467,6 +488,17 @@ TEST_F(BadContentTest, MapFiles)
         {"map JSON", "wrong types", "maps/Hospital.json",
             editJson([](json& map) { map["player"]["stepsize"] = "fast"; }), refused, "maps/Hospital.json"},
     });
+    // Names that climb out of the resource folder are refused, naming the map.
+    runCases({
+        {"map JSON", "item outside the folder", "maps/Hospital.json",
+            editJson([](json& map) { map["items"]["../../x"] = {{"instances", {{{"x", 1}, {"y", 1}}}}}; }), refused,
+            "scene 'Hospital' (maps/Hospital.json): item '../../x' (items/../../x.json): resource name "
+            "'items/../../x.json' leaves the resource folder"},
+        {"map JSON", "music outside the folder", "maps/Zarvello.json",
+            editJson([](json& map) { map["background-music"]["file"] = "../../music.wav"; }), refused,
+            "scene 'Zarvello' (maps/Zarvello.json): background-music: resource name '../../music.wav' leaves the "
+            "resource folder"},
+    });
 }
 
 TEST_F(BadContentTest, MapPictures)
@@ -583,6 +615,14 @@ TEST_F(BadContentTest, SceneScripts)
             "could not load 'require' lua file", "error"},
         {"required script", "missing", "lua/common.lua", missing(), plays, "could not load 'require' lua file",
             "error"},
+    });
+    // Items a script makes and adds have no placement: picking one up whose
+    // type has a respawn delay must not bring the game down when it is due.
+    runCases({
+        {"scene script", "made item respawns", "lua/Zarvello.lua",
+            appendScript("function onInit(scene) local coin = ItemFactory.createItem('coin'); "
+                         "coin:setObtainable(true); scene:addItem(coin) end"),
+            plays, "", "warning", pickUpMadeItemAndWait("coin")},
     });
 }
 

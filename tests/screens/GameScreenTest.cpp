@@ -1,6 +1,7 @@
 #include "screens/GameScreen.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -162,11 +163,19 @@ TEST_F(GameScreenTest, ADoorToASceneTheGameDoesNotHaveKeepsThePlayerWhereTheyAre
 {
     writeScene("Zarvello", "Atlantis");
     auto game = build();
+    game->getPlayer()->move(3.f, 0.f); // still on the door tile
+    const sf::Vector2f standing = game->getPlayer()->getPosition();
     dz::test::LogCapture scene("Scene");
+    audio.music->calls.clear();
     game->poll(keyPressed(sf::Keyboard::Space));
     EXPECT_EQ(game->getCurrentScene()->getName(), "Zarvello");
     EXPECT_EQ(scene.at("error"), std::vector<std::string>{"there is no scene 'Atlantis' to change to"});
     EXPECT_EQ(game->getCurrentScene()->getPlayer(), game->getPlayer());
+    // Only the line: the city is neither left nor entered again.
+    EXPECT_TRUE(sceneChanges(scene).empty());
+    EXPECT_EQ(global(*game, "Zarvello.entered"), "1");
+    EXPECT_TRUE(audio.music->calls.empty());
+    EXPECT_EQ(game->getPlayer()->getPosition(), standing);
 }
 
 TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
@@ -221,6 +230,49 @@ TEST_F(GameScreenTest, MissingOrBrokenFilesAreReportedByName)
             EXPECT_EQ(std::string(error.what()).rfind(entry.message, 0), 0u) << error.what();
         }
         writePlayer();
+        writeScene("Hospital", "Zarvello");
+    }
+}
+
+TEST_F(GameScreenTest, NamesOutsideTheResourceFolderAreRefusedNamingTheMapThatGaveThem)
+{
+    const auto withMap = [this](const std::string& name, const std::function<void(nlohmann::json&)>& edit) {
+        return [this, name, edit] {
+            auto map = nlohmann::json::parse(folder.read("maps/" + name + ".json"));
+            edit(map);
+            folder.write("maps/" + name + ".json", map.dump());
+        };
+    };
+    struct Case {
+        std::function<void()> damage;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {withMap("Hospital",
+             [](nlohmann::json& map) { map["items"]["../../x"] = {{"instances", {{{"x", 1}, {"y", 1}}}}}; }),
+            "scene 'Hospital' (maps/Hospital.json): item '../../x' (items/../../x.json): resource name "
+            "'items/../../x.json' leaves the resource folder"},
+        {withMap("Hospital", [](nlohmann::json& map) { map["background-music"] = {{"file", "../../x.ogg"}}; }),
+            "scene 'Hospital' (maps/Hospital.json): background-music: resource name '../../x.ogg' leaves the resource "
+            "folder"},
+        {withMap("Zarvello",
+             [](nlohmann::json& map) {
+                 map["vehicles"]["assets"] = {{{"name", "Climber"}, {"texture", "../../car.png"},
+                     {"speed", {{"x", 1}, {"y", 2}}}, {"horn", "carhorn1"}}};
+             }),
+            "scene 'Zarvello' (maps/Zarvello.json): vehicle 'Climber': resource name '../../car.png' leaves the "
+            "resource folder"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        entry.damage();
+        try {
+            dz::GameScreen game(resources, canvas);
+            ADD_FAILURE() << "built anyway";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), entry.message);
+        }
+        writeScene("Zarvello", "Hospital", {{"edges", {"0,10,right"}}});
         writeScene("Hospital", "Zarvello");
     }
 }

@@ -52,6 +52,18 @@ TEST_F(AudioBindings, TheMethodSyntaxIsAnArgumentError)
     EXPECT_TRUE(world.audio.sound->calls.empty());
 }
 
+TEST_F(AudioBindings, NamesOutsideTheResourceFolderAreScriptErrorsNamingTheLine)
+{
+    for (const std::string call : {"Audio.Music.cache", "Audio.Sound.cache"}) {
+        SCOPED_TRACE(call);
+        const auto error = world.scriptError("local x = 1\n" + call + "('sounds/../../x.wav')");
+        EXPECT_NE(error.find(":2: resource name 'sounds/../../x.wav' leaves the resource folder"), std::string::npos)
+            << error;
+    }
+    EXPECT_TRUE(world.audio.music->calls.empty());
+    EXPECT_TRUE(world.audio.sound->calls.empty());
+}
+
 TEST_F(AudioBindings, ASoundNeverCachedIsAScriptError)
 {
     // The real sound service, over a folder with no sounds in it.

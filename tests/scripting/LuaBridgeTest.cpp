@@ -314,6 +314,38 @@ TEST_F(LuaBridge, RequireFailuresAreLoggedAndGiveNothing)
               0U);
 }
 
+TEST(LuaBridgeRequire, FilesOutsideTheResourceFolderAreRefusedNamingTheScriptLine)
+{
+    dz::test::TempDir outer;
+    outer.write("outside.lua", "OUTSIDE = true\n");
+    outer.write("Resources/inside.lua", "INSIDE = true\n");
+    boost::filesystem::create_directories(outer / "Resources/lua");
+    dz::ResourceManager resources{outer / "Resources", nullptr};
+    dz::test::LuaState L;
+    dz::lua::registerPointer(L, dz::lua::RegistrySlot::ResourceManager, &resources);
+    lua_register(L, "require", dz::dz_lua_require);
+    dz::test::LogCapture log{"Lua"};
+
+    const std::string code = "local a = require('../inside.lua')\n"
+                             "results = select('#', require('../../outside.lua'))\n";
+    ASSERT_EQ(luaL_loadbufferx(L, code.data(), code.size(), "=scene", "t"), LUA_OK);
+    ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+    const auto global = [&L](const char* name) {
+        lua_getglobal(L, name);
+        const std::string text = luaL_tolstring(L, -1, nullptr);
+        lua_settop(L, 0);
+        return text;
+    };
+    EXPECT_EQ(global("INSIDE"), "true") << "a name that only visits the parent folder is still inside";
+    EXPECT_EQ(global("OUTSIDE"), "nil");
+    EXPECT_EQ(global("results"), "0");
+    const std::vector<std::string> expected{"could not load 'require' lua file '"
+                                            + (outer / "Resources" / "lua/../../outside.lua").string()
+                                            + "' because: scene:2: resource name 'lua/../../outside.lua' leaves the "
+                                              "resource folder"};
+    EXPECT_EQ(log.at("error"), expected);
+}
+
 TEST_F(LuaBridge, RequireArgumentErrorsEndTheCallback)
 {
     run("function onInit() require({}) end\nfunction onEnter() require() end\n");

@@ -144,6 +144,32 @@ TEST_F(VehicleFactoryTest, MalformedKindsStopTheLoading)
     }
 }
 
+TEST_F(VehicleFactoryTest, SheetsAndHornsOutsideTheResourceFolderAreRefusedNamingTheKind)
+{
+    auto climber = kind("Climber");
+    climber["texture"] = "vehicles/../../car.png";
+    auto honker = kind("Honker");
+    honker["horn"] = "../../honk";
+    struct Case {
+        json assets;
+        std::string message;
+    };
+    const Case cases[] = {
+        {json::array({kind("Taxi"), climber}),
+            "vehicle 'Climber': resource name 'vehicles/../../car.png' leaves the resource folder"},
+        {json::array({honker}), "vehicle 'Honker': resource name 'sounds/../../honk.wav' leaves the resource folder"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        try {
+            load(entry.assets);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), entry.message);
+        }
+    }
+}
+
 TEST_F(VehicleFactoryTest, KindsKeepTheirPlaceWhenMoreAreLoaded)
 {
     const auto factory = load(json::array({kind("Taxi")}));

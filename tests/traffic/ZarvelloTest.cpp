@@ -203,6 +203,28 @@ TEST_F(City, ThePlaygroundMurmurFadesWithDistance)
     EXPECT_EQ(city.getPlaygroundPosition(), sf::Vector2f(140.5f * 16.f, 84.5f * 16.f));
 }
 
+TEST_F(City, ThePlaygroundMurmurIsNotHeardIndoors)
+{
+    auto& city = makeCity();
+    const sf::Vector2f half = player->getGlobalCenter() - player->getPosition();
+    player->setPosition(city.getPlaygroundPosition() - half - sf::Vector2f(650.f, 0.f));
+    city.customUpdateCurrentTile({});
+    ASSERT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Playing);
+
+    city.exit();
+    EXPECT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Paused);
+    city.enter();
+    EXPECT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Playing);
+    EXPECT_NEAR(city.getPlaygroundSound().getVolume(), 50.f, 0.01f);
+
+    // Left out of earshot, it stays quiet on the way back.
+    player->setPosition(city.getPlaygroundPosition() - half - sf::Vector2f(1500.f, 0.f));
+    city.customUpdateCurrentTile({});
+    city.exit();
+    city.enter();
+    EXPECT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Paused);
+}
+
 TEST_F(City, TutorialTerminalAndHighlightKeys)
 {
     auto& city = makeCity();

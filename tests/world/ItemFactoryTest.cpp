@@ -71,6 +71,7 @@ TEST_F(ItemFactoryTest, ReportsEveryFailureWithItsMessage)
     folder.write("items/elsewhere.json", R"({"name": "Elsewhere", "texture": "textures/none.png"})");
     folder.write("items/garbled.json", R"({"name": "Garbled"})");
     folder.write("items/garbled.png", "not a picture");
+    folder.write("items/climber.json", R"({"name": "Climber", "texture": "../../secret.png"})");
     struct Case {
         std::string id;
         std::string message;
@@ -83,6 +84,9 @@ TEST_F(ItemFactoryTest, ReportsEveryFailureWithItsMessage)
         {"bare", "texture file 'items/bare.png' not found"},
         {"elsewhere", "texture file 'textures/none.png' not found"},
         {"garbled", "texture file 'items/garbled.png' not found"},
+        {"climber", "json file '" + fileName("items/climber.json")
+                        + "': resource name '../../secret.png' leaves the resource folder"},
+        {"../../x", "resource name 'items/../../x.json' leaves the resource folder"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.id);

@@ -421,11 +421,12 @@ TEST_F(ItemStates, SetBaseStateRestartsAtFrameZero)
 
 TEST_F(ItemTest, ComputesHitBoxesFromOpaquePixels)
 {
-    // Frames of 16 × 24, two columns and two rows; each state scans its first frame.
-    useSheet(dz::test::makeSheet(32, 48, {
+    // Frames of 16 × 24, three columns and two rows; each state scans its first frame.
+    useSheet(dz::test::makeSheet(48, 48, {
                                              {3, 2, 8, 19},   // row 0: columns 3..10, rows 2..20
                                              {16, 0, 16, 24}, // row 0, second frame: not scanned
                                              {5, 30, 1, 1},   // row 1: a single pixel at (5, 6)
+                                             {34, 29, 4, 9},  // row 1, third frame: columns 2..5, rows 5..13
                                          }));
     const auto info = describe(R"({"size": {"x": 16, "y": 24}, "default-state": "a", "states": [
         {"id": "a", "source": {"x": 0, "y": 0}},
@@ -433,6 +434,7 @@ TEST_F(ItemTest, ComputesHitBoxesFromOpaquePixels)
         {"id": "c", "source": {"x": 5, "y": 0}},
         {"id": "d", "source": {"x": 0, "y": -1}},
         {"id": "e", "source": {"x": 1, "y": 1}},
+        {"id": "g", "source": {"x": 2, "y": 1}},
         {"id": "f", "source": {"x": 0, "y": 0}, "hitbox": {"left": 1, "top": 2, "width": 3, "height": 4}}]})");
     dz::Item item(info, {});
     const auto& boxes = item.getHitboxes();
@@ -441,6 +443,7 @@ TEST_F(ItemTest, ComputesHitBoxesFromOpaquePixels)
     EXPECT_EQ(boxes.at("c"), dz::UnsignedRect(0, 0, 0, 0)); // beyond the sheet
     EXPECT_EQ(boxes.at("d"), dz::UnsignedRect(0, 0, 0, 0)); // above the sheet
     EXPECT_EQ(boxes.at("e"), dz::UnsignedRect(0, 0, 0, 0)); // nothing opaque
+    EXPECT_EQ(boxes.at("g"), dz::UnsignedRect(2, 5, 3, 8)); // measured from its own frame, not the sheet's edge
     EXPECT_EQ(boxes.at("f"), dz::UnsignedRect(1, 2, 3, 4)); // given in the file
 }
 

@@ -623,4 +623,26 @@ TEST_F(SceneInput, ASceneThatIsNotCurrentIgnoresThePlayersKeys)
     EXPECT_EQ(scene.getPlayerTile(), sf::Vector2f(4.f, 5.f));
 }
 
+TEST_F(SceneInput, ASceneThatIsNotCurrentAnswersTheTileThePlayerWillArriveOn)
+{
+    // Three tiles tall and wide, held by the middle of its top edge.
+    auto map = basicMap();
+    map["player"]["scale"] = {{"x", 3}, {"y", 3}};
+    map["player"]["origin"] = {{"x", 8}, {"y", 0}};
+    writeMap(map);
+    auto& scene = makeScene();
+    scene.init();
+    EXPECT_EQ(scene.getPlayerTile(), sf::Vector2f(2.f, 4.f)); // the start tile (2, 3), centre one and a half lower
+
+    scene.setPlayerTile({10.f, 6.f});
+    const auto promised = scene.getPlayerTile();
+    EXPECT_EQ(promised, sf::Vector2f(10.f, 7.f));
+    scene.enter();
+    EXPECT_EQ(scene.getPlayerTile(), promised);
+    player->move(40.f, 0.f);
+    const auto left = scene.getPlayerTile();
+    scene.exit();
+    EXPECT_EQ(scene.getPlayerTile(), left); // where the player left is where it will be back
+}
+
 } // namespace

@@ -149,6 +149,35 @@ TEST_F(SceneItems, AMissingCoordinateStopsInitialisation)
     }
 }
 
+TEST_F(SceneItems, NamesOutsideTheResourceFolderStopInitialisation)
+{
+    folder.write("items/climber.json", R"({"name": "Climber", "texture": "../../../etc/x.png"})");
+    struct Case {
+        std::string type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"../../x", "item '../../x' (items/../../x.json): resource name 'items/../../x.json' leaves the resource "
+                    "folder"},
+        {"climber", "item 'climber' (items/climber.json): json file '" + resources.getFilename("items/climber.json")
+                        + "': resource name '../../../etc/x.png' leaves the resource folder"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.type);
+        auto map = basicMap();
+        map["items"] = {{entry.type, {{"instances", {{{"x", 1}, {"y", 1}}}}}}};
+        writeMap(map);
+        auto& scene = makeScene();
+        try {
+            scene.init();
+            ADD_FAILURE() << "init did not throw";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), entry.message);
+        }
+        scenes.clear();
+    }
+}
+
 TEST_F(SceneItems, PickupFollowsTheItemsScriptAndObtainableFlag)
 {
     struct Case {
@@ -281,6 +310,51 @@ TEST_F(SceneItems, PickedUpItemsComeBackStrictlyAfterTheirDelay)
     EXPECT_EQ(back->getPosition(), sf::Vector2f(32.f, 48.f));
     EXPECT_NE(back->getScriptReference(), 0);
     EXPECT_EQ(referenced(back->getScriptReference(), "Item"), back.get());
+}
+
+TEST_F(SceneItems, ItemsAScriptMadeDoNotComeBack)
+{
+    // A made gem has its type's delay but no placement: no type id, no tile.
+    auto& scene = sceneWith(nlohmann::json::object());
+    auto made = factory->createItem("gem");
+    ASSERT_EQ(made->getRespawnDelay(), 5.f);
+    made->setPosition(player->getPosition());
+    scene.addItem(made);
+    scene.update(sf::seconds(1.f));
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    EXPECT_TRUE(player->hasItem(made));
+    EXPECT_TRUE(scene.getItems().empty());
+    EXPECT_TRUE(scene.getRespawnQueue().empty());
+    EXPECT_NO_THROW(scene.update(sf::seconds(100.f)));
+    EXPECT_TRUE(scene.getItems().empty());
+}
+
+TEST_F(SceneItems, ARespawnThatCannotBeBuiltIsLoggedAndDropped)
+{
+    // A placed gem, and an item whose record names a type the factory
+    // cannot read, picked up first so that it is due first.
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}}}}}});
+    dz::ItemInstanceInfo vanished = scene.getItems()[0]->getPlacement();
+    vanished.id = "vanished";
+    scene.placeItem(std::make_shared<dz::Item>(factory->getObjectInfoRef("gem"), vanished));
+    ASSERT_EQ(scene.getItems().size(), 2u);
+
+    dz::test::LogCapture log("Scene");
+    scene.update(sf::seconds(1.f));
+    scene.pickupItem(1);
+    scene.update(sf::seconds(2.f));
+    scene.pickupItem(0);
+    ASSERT_EQ(scene.getRespawnQueue().size(), 2u);
+
+    EXPECT_NO_THROW(scene.update(sf::seconds(10.f)));
+    EXPECT_TRUE(scene.getRespawnQueue().empty());
+    ASSERT_EQ(scene.getItems().size(), 1u);
+    EXPECT_EQ(scene.getItems()[0]->getPlacement().id, "gem");
+    ASSERT_EQ(log.at("error").size(), 1u);
+    EXPECT_EQ(log.at("error")[0].rfind(
+                  "scene 'Test' could not bring back an item: item 'vanished' (items/vanished.json): json file '", 0),
+        0u)
+        << log.at("error")[0];
 }
 
 TEST_F(SceneItems, ItemsWithoutDelayNeverComeBack)

@@ -127,6 +127,21 @@ TEST_F(SceneLifecycle, MalformedMapContentStopsConstruction)
     }
 }
 
+TEST_F(SceneLifecycle, MusicOutsideTheResourceFolderStopsConstruction)
+{
+    for (const std::string file : {"../../music.ogg", "/usr/share/sounds/alarm.ogg", "music/../../../x.ogg"}) {
+        SCOPED_TRACE(file);
+        writeMap({{"background-music", {{"file", file}}}});
+        try {
+            makeScene();
+            ADD_FAILURE() << "the scene was built";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), "background-music: resource name '" + file + "' leaves the resource folder");
+        }
+        EXPECT_EQ(audio.music->count("cache " + file), 0);
+    }
+}
+
 TEST_F(SceneLifecycle, CallbacksRunInOrderUnderTheirMapNames)
 {
     struct Case {
