@@ -119,11 +119,15 @@ TEST_F(LuaApi, EveryObjectTypeHasItsMetatableAndMethods)
     for (const auto& [type, methods] : cases) {
         SCOPED_TRACE(type);
         ASSERT_EQ(luaL_getmetatable(L, type), LUA_TTABLE);
-        ASSERT_EQ(lua_getfield(L, -1, "__index"), LUA_TTABLE);
-        EXPECT_TRUE(lua_rawequal(L, -1, -2));
-        lua_pop(L, 1);
         EXPECT_EQ(lua_getfield(L, -1, "__gc"), LUA_TFUNCTION);
         lua_pop(L, 1);
+        // The methods sit in a table of their own, which holds no metamethod.
+        ASSERT_EQ(lua_getfield(L, -1, "__index"), LUA_TTABLE);
+        EXPECT_FALSE(lua_rawequal(L, -1, -2));
+        for (const auto& metamethod : {"__gc", "__index", "__metatable", "__name"}) {
+            EXPECT_EQ(lua_getfield(L, -1, metamethod), LUA_TNIL) << metamethod;
+            lua_pop(L, 1);
+        }
         for (const auto& method : methods) {
             EXPECT_EQ(lua_getfield(L, -1, method.c_str()), LUA_TFUNCTION) << method;
             lua_pop(L, 1);
