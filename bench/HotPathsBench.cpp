@@ -23,12 +23,15 @@
 #include <vector>
 
 #include <SFML/Graphics/Image.hpp>
+#include <lua.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.hpp"
 #include "resources/ResourceManager.hpp"
+#include "scripting/Interpreter.hpp"
+#include "scripting/LuaBridge.hpp"
 #include "settings/Settings.hpp"
 #include "support/Environment.hpp"
 #include "support/Results.hpp"
@@ -611,6 +614,43 @@ void settingsLoadBaseline(benchmark::State& state)
     }
 }
 
+// ------------------------------------------------------------------ script calls
+
+// A scene callback called the way scenes call their scripts: one that
+// returns at once, and one that runs a loop of ten thousand steps.
+constexpr const char* QuickCallback = "function Bench.onTileUpdate(scene, x, y) return x + y end";
+constexpr const char* BusyCallback = "function Bench.onTileUpdate(scene, x, y) local sum = 0 "
+                                     "for i = 1, 10000 do sum = sum + i * x end return sum end";
+
+void callScript(lua_State* L, const char* callback, benchmark::State& state)
+{
+    luaL_openlibs(L);
+    if (luaL_dostring(L, (std::string("Bench = {} ") + callback).c_str()) != LUA_OK) {
+        state.SkipWithError("the script does not load");
+        return;
+    }
+    const LuaValues arguments{{LUA_TNUMBER, 1.0}, {LUA_TNUMBER, 2.0}, {LUA_TNUMBER, 3.0}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CallLuaFunction(L, "onTileUpdate", "Bench", arguments));
+    }
+}
+
+// The game's interpreter: memory counted against the cap, time watched by the budget.
+template <const char* const* Callback>
+void scriptCall(benchmark::State& state)
+{
+    lua::Interpreter interpreter;
+    callScript(interpreter.state(), *Callback, state);
+}
+
+// A plain interpreter without limits.
+template <const char* const* Callback>
+void scriptCallBaseline(benchmark::State& state)
+{
+    const std::unique_ptr<lua_State, decltype(&lua_close)> plain(luaL_newstate(), &lua_close);
+    callScript(plain.get(), *Callback, state);
+}
+
 // ------------------------------------------------------------------ the run
 
 struct Pair {
@@ -630,6 +670,8 @@ const Pair Pairs[] = {
     {"hit-box scan (player sheet)", hitboxScan, hitboxScanBaseline},
     {"settings save", settingsSave, settingsSaveBaseline},
     {"settings load", settingsLoad, settingsLoadBaseline},
+    {"script callback (returns at once)", scriptCall<&QuickCallback>, scriptCallBaseline<&QuickCallback>},
+    {"script callback (10,000 steps)", scriptCall<&BusyCallback>, scriptCallBaseline<&BusyCallback>},
 };
 
 // Keeps the CPU time per iteration of every repetition, by benchmark name.

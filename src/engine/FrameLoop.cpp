@@ -2,6 +2,7 @@
 
 #include "engine/GorbelEngine.hpp"
 #include "engine/ShutdownRequest.hpp"
+#include "ui/WindowThread.hpp"
 
 namespace dz {
 
@@ -32,6 +33,8 @@ void runFrame(sf::RenderWindow& window, GorbelEngine& engine)
 void runFrameLoop(const std::string& resourceFolder, std::shared_ptr<qor::Settings> settings,
     std::shared_ptr<sf::RenderWindow> window, std::optional<std::uint16_t> startScreen, ScreenCatalog catalog)
 {
+    // The window's events and modal windows are this thread's.
+    WindowThread::claim();
     auto engine = std::make_unique<GorbelEngine>(resourceFolder, std::move(settings), window, std::move(catalog));
     if (startScreen) {
         engine->changeScreen(*startScreen);

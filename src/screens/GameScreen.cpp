@@ -38,12 +38,6 @@ auto buildScene(const std::string& name, Build&& build)
 
 } // namespace
 
-void GameScreen::LuaCloser::operator()(lua_State* L) const
-{
-    lua_gc(L, LUA_GCCOLLECT);
-    lua_close(L);
-}
-
 const std::vector<std::string>& GameScreen::sceneNames()
 {
     static const std::vector<std::string> names{
@@ -62,16 +56,13 @@ const std::vector<std::string>& GameScreen::sceneNames()
     return names;
 }
 
-GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
+GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits)
     : Screen(resourceManager, target)
-    , lua(luaL_newstate())
+    , lua(std::make_unique<lua::Interpreter>(std::move(scriptLimits)))
     , itemFactory(std::make_shared<ItemFactory>(resourceManager))
     , gameWorld(std::make_shared<GameWorld>())
 {
-    if (!lua) {
-        throw std::runtime_error("could not create the script interpreter");
-    }
-    initLua(lua.get(), *this, *itemFactory, resourceManager);
+    initLua(lua->state(), *this, *itemFactory, resourceManager);
 
     createPlayer();
 
@@ -139,7 +130,7 @@ GameScreen::~GameScreen()
 
 void GameScreen::createScenes()
 {
-    const SceneSetup setup{resourceManager, target, player, lua.get(), itemFactory, gameWorld, hud};
+    const SceneSetup setup{resourceManager, target, player, getLuaState(), itemFactory, gameWorld, hud};
     scenes[Zarvello::SCENE_NAME]
         = buildScene(Zarvello::SCENE_NAME, [&setup] { return std::make_shared<Zarvello>(setup); });
     for (const auto& name : sceneNames()) {

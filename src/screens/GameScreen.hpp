@@ -6,6 +6,7 @@
 
 #include "engine/Clock.hpp"
 #include "screens/Screen.hpp"
+#include "scripting/Interpreter.hpp"
 #include "world/ItemInfo.hpp"
 
 struct lua_State;
@@ -25,7 +26,8 @@ class Scene;
 // screen's worker thread in normal play).
 class GameScreen : public Screen {
 public:
-    GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
+    // `scriptLimits` bound every call into the scripts (the game keeps the defaults).
+    GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits = {});
     ~GameScreen() override;
 
     void draw() override;
@@ -43,13 +45,9 @@ public:
     const std::shared_ptr<Player>& getPlayer() const { return player; }
     const std::shared_ptr<GameWorld>& getGameWorld() const { return gameWorld; }
     const std::shared_ptr<Hud>& getHud() const { return hud; }
-    lua_State* getLuaState() const { return lua.get(); }
+    lua_State* getLuaState() const { return lua ? lua->state() : nullptr; }
 
 private:
-    struct LuaCloser {
-        void operator()(lua_State* L) const;
-    };
-
     // Reads the player file and its sprite sheet and makes the player.
     void createPlayer();
     void createScenes();
@@ -60,7 +58,7 @@ private:
     // Before the player, which points to it.
     ItemInfo playerDescription;
     std::shared_ptr<Player> player;
-    std::unique_ptr<lua_State, LuaCloser> lua;
+    std::unique_ptr<lua::Interpreter> lua;
     std::shared_ptr<ItemFactory> itemFactory;
     Clock clock;
     std::shared_ptr<GameWorld> gameWorld;

@@ -63,17 +63,18 @@ void pushZone(lua_State* L, const Zone& zone);
 // pushes nil and makes no window.
 void pushModal(lua_State* L, Screen& parent, lua_Integer type, const std::shared_ptr<Player>& player);
 
-// A message box over `parent` showing `text`, run until it is dismissed.
-void showModal(Screen& parent, const std::string& text);
-// A question over `parent` with the options "Yes" and "No", run until it is
-// dismissed; true only when "Yes" was chosen.
-bool showYesNo(Screen& parent, const std::string& text);
+// A message box over `parent` showing `text`, run (as runWindow) until it is dismissed.
+void showModal(lua_State* L, Screen& parent, const std::string& text);
+// A question over `parent` with the options "Yes" and "No", run (as
+// runWindow) until it is dismissed; true only when "Yes" was chosen.
+bool showYesNo(lua_State* L, Screen& parent, const std::string& text);
 
 class ModalWindow;
 
-// Runs a window a script opened until it is dismissed: through its scene's
-// runModal when the window is over a scene, otherwise with exec.
-void runWindow(ModalWindow& window);
+// Runs a window a script of `L` opened until it is dismissed: through its
+// scene's runModal when the window is over a scene, otherwise with exec.
+// The script's time budget stands still meanwhile (Interpreter::Pause).
+void runWindow(lua_State* L, ModalWindow& window);
 
 // What scenes bring to the script interface (SceneBindings.cpp).
 //

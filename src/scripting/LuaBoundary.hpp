@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scripting/Interpreter.hpp"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -86,6 +88,9 @@ int protect(lua_State* L)
 {
     detail::Failure failure;
     try {
+        // The body may go a little beyond the scripts' memory cap, so that it
+        // never meets a memory error (a longjmp over its destructors).
+        const Interpreter::EngineWork engine(L);
         return Body(L);
     } catch (...) {
         detail::capture(failure);

@@ -9,6 +9,7 @@
 
 #include "app/Logging.hpp"
 #include "resources/ResourceManager.hpp"
+#include "scripting/Interpreter.hpp"
 #include "scripting/LuaBoundary.hpp"
 
 namespace dz {
@@ -193,8 +194,18 @@ int requireFile(lua_State* L)
         return 0;
     }
     logger->debug("loading 'require' file '{}'", fileName);
-    if (luaL_loadfilex(L, fileName.c_str(), "t") != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-        logger->error("could not load 'require' lua file '{}' because: {}", fileName, lua::errorText(L, -1));
+    const auto what = fmt::format("required file '{}'", name);
+    int status = LUA_OK;
+    {
+        const lua::Interpreter::Call call(L, what);
+        status = luaL_loadfilex(L, fileName.c_str(), "t");
+        if (status == LUA_OK) {
+            status = lua_pcall(L, 0, 0, 0);
+        }
+    }
+    if (status != LUA_OK) {
+        logger->error("could not load 'require' lua file '{}' because: {}", fileName,
+                      lua::Interpreter::failureText(L, status, lua::errorText(L, -1), what));
         lua_settop(L, 0);
         return 0;
     }
@@ -213,10 +224,18 @@ std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function
     }
     const StackReset reset(L);
     CallContext context{function, table, arguments, false, nullptr};
-    lua_pushcfunction(L, callInProtectedMode);
-    lua_pushlightuserdata(L, &context);
-    if (lua_pcall(L, 1, LUA_MULTRET, 0) != LUA_OK) {
-        log::initializeLogger("Lua")->error("error running lua function '{}': {}", function, lua::errorText(L, -1));
+    const auto what = table.empty() ? fmt::format("function '{}'", function)
+                                    : fmt::format("scene '{}': callback '{}'", table, function);
+    int status = LUA_OK;
+    {
+        const lua::Interpreter::Call call(L, what);
+        lua_pushcfunction(L, callInProtectedMode);
+        lua_pushlightuserdata(L, &context);
+        status = lua_pcall(L, 1, LUA_MULTRET, 0);
+    }
+    if (status != LUA_OK) {
+        log::initializeLogger("Lua")->error("error running lua function '{}': {}", function,
+                                            lua::Interpreter::failureText(L, status, lua::errorText(L, -1), what));
         return std::nullopt;
     }
     if (context.failure) {
@@ -252,10 +271,17 @@ bool loadSceneScript(lua_State* L, const std::string& sceneName, const std::stri
     logger->debug("loading scene lua file {}", fileName);
     const StackReset reset(L);
     LoadContext context{sceneName.c_str(), fileName.c_str()};
-    lua_pushcfunction(L, loadInOwnEnvironment);
-    lua_pushlightuserdata(L, &context);
-    if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
-        logger->error("could not load scene lua file '{}' because: {}", fileName, lua::errorText(L, -1));
+    const auto what = fmt::format("scene '{}': the top level of its script", sceneName);
+    int status = LUA_OK;
+    {
+        const lua::Interpreter::Call call(L, what);
+        lua_pushcfunction(L, loadInOwnEnvironment);
+        lua_pushlightuserdata(L, &context);
+        status = lua_pcall(L, 1, 0, 0);
+    }
+    if (status != LUA_OK) {
+        logger->error("could not load scene lua file '{}' because: {}", fileName,
+                      lua::Interpreter::failureText(L, status, lua::errorText(L, -1), what));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <lua.hpp>
 
+#include "scripting/Interpreter.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/LuaBoundary.hpp"
 #include "scripting/ScriptArguments.hpp"
@@ -124,8 +125,10 @@ Screen& sceneScreen(lua_State* L, int argument)
     return lua::objectArgument<Scene>(L, argument, lua::SceneType);
 }
 
-void runWindow(ModalWindow& window)
+void runWindow(lua_State* L, ModalWindow& window)
 {
+    // The player's time to answer is no script's time.
+    const lua::Interpreter::Pause pause(L);
     // Windows over a scene run through the scene, which is where the game
     // (and its tests) decide how a window is shown.
     if (auto* scene = dynamic_cast<Scene*>(&window.getParent())) {

@@ -6,12 +6,23 @@ namespace dz::lua {
 
 namespace {
 
+// The finaliser of every script object. Scripts cannot reach it through the
+// object (the methods live in a table of their own, and getmetatable answers
+// a stand-in that only names the type), but the debug library still can, and
+// call it with any value, any number of times. So it acts only on a userdata
+// of the type it was registered for (whose metatable is its upvalue), and it
+// empties the object instead of destroying it: a second run finds nothing
+// left to release, and the object's methods find it gone.
 int collect(lua_State* L)
 {
-    // Only userdata made by pushObject carry this metamethod.
     auto* object = static_cast<ScriptObject*>(lua_touserdata(L, 1));
-    if (object != nullptr) {
-        object->~ScriptObject();
+    if (object == nullptr || lua_rawlen(L, 1) != sizeof(ScriptObject) || !lua_getmetatable(L, 1)) {
+        return 0;
+    }
+    const bool ours = lua_rawequal(L, -1, lua_upvalueindex(1)) != 0;
+    lua_pop(L, 1);
+    if (ours) {
+        *object = ScriptObject{};
     }
     return 0;
 }
@@ -20,13 +31,24 @@ int collect(lua_State* L)
 
 void registerObjectType(lua_State* L, const char* typeName, const luaL_Reg* methods)
 {
-    luaL_newmetatable(L, typeName);
-    lua_pushvalue(L, -1);
-    lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, collect);
-    lua_setfield(L, -2, "__gc");
+    if (luaL_newmetatable(L, typeName) != 0) {
+        // Metamethods stay in the metatable; scripts look methods up in a
+        // table that holds nothing else.
+        lua_newtable(L);
+        lua_setfield(L, -2, "__index");
+        lua_pushvalue(L, -1);
+        lua_pushcclosure(L, collect, 1);
+        lua_setfield(L, -2, "__gc");
+        // What getmetatable gives scripts: the type's name and nothing to call.
+        lua_createtable(L, 0, 1);
+        lua_pushstring(L, typeName);
+        lua_setfield(L, -2, "__name");
+        lua_setfield(L, -2, "__metatable");
+    }
     if (methods != nullptr) {
+        lua_getfield(L, -1, "__index");
         luaL_setfuncs(L, methods, 0);
+        lua_pop(L, 1);
     }
     lua_pop(L, 1);
 }

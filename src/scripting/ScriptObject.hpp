@@ -38,9 +38,12 @@ struct ScriptObject {
     }
 };
 
-// Registers the metatable `typeName` in the interpreter: its __index is the
-// metatable itself holding `methods` (may be null), and __gc releases what the
-// object holds. Registering a name again adds the methods to its table.
+// Registers the metatable `typeName` in the interpreter: its __index is a
+// table of its own holding `methods` (may be null) and nothing else, __gc
+// releases what the object holds (safely, however often it runs), and
+// __metatable hides the metatable from scripts: getmetatable(object) gives a
+// table holding only __name, the type's name. Registering a name again adds
+// the methods to its method table.
 void registerObjectType(lua_State* L, const char* typeName, const luaL_Reg* methods);
 
 // Pushes a new script object of the registered type `typeName`.

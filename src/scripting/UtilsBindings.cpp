@@ -22,14 +22,14 @@ int Utils_openUrl(lua_State* L)
 int Utils_showModal(lua_State* L)
 {
     auto& scene = sceneScreen(L, 1);
-    showModal(scene, lua::stringArgument(L, 2));
+    showModal(L, scene, lua::stringArgument(L, 2));
     return 0;
 }
 
 int Utils_showYesNo(lua_State* L)
 {
     auto& scene = sceneScreen(L, 1);
-    const bool yes = showYesNo(scene, lua::stringArgument(L, 2));
+    const bool yes = showYesNo(L, scene, lua::stringArgument(L, 2));
     lua_pushboolean(L, yes ? 1 : 0);
     return 1;
 }
@@ -43,20 +43,20 @@ const luaL_Reg Utils_LuaMethods[] = {
     {nullptr, nullptr},
 };
 
-void showModal(Screen& parent, const std::string& text)
+void showModal(lua_State* L, Screen& parent, const std::string& text)
 {
     ModalWindow window(parent);
     window.setText(text);
-    runWindow(window);
+    runWindow(L, window);
 }
 
-bool showYesNo(Screen& parent, const std::string& text)
+bool showYesNo(lua_State* L, Screen& parent, const std::string& text)
 {
     OptionsWindow window(parent);
     window.setText(text);
     window.addOption("Yes");
     window.addOption("No");
-    runWindow(window);
+    runWindow(L, window);
     return window.getSelection() == 0u;
 }
 

@@ -88,7 +88,7 @@ ModalWindow::Alignment alignmentArgument(lua_State* L, int argument)
 
 int Modal_exec(lua_State* L)
 {
-    runWindow(anyWindow(L, 1));
+    runWindow(L, anyWindow(L, 1));
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/ShutdownRequest.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/WindowThread.hpp"
 
 namespace dz {
 
@@ -50,8 +51,19 @@ ModalWindow::ModalWindow(Screen& parent)
 
 ModalWindow::~ModalWindow() = default;
 
+void ModalWindow::requireWindowThread(const std::string& opener)
+{
+    if (!WindowThread::isCurrent()) {
+        const std::string refusal = "windows cannot open while the scene loads";
+        throw std::runtime_error(opener.empty() ? refusal : opener + ": " + refusal);
+    }
+}
+
 void ModalWindow::exec()
 {
+    // Another thread's event loop would take the window's events and draw
+    // over the loading screen from under it.
+    requireWindowThread();
     auto* window = dynamic_cast<sf::RenderWindow*>(&parent.getTarget());
     if (window == nullptr) {
         throw std::logic_error("a modal window needs a parent that draws on the game window");

@@ -38,8 +38,14 @@ public:
 
     // Runs the window's own event loop until it is dismissed or the game
     // window is closed. Throws std::logic_error when the parent does not
-    // draw on a window.
+    // draw on a window, and what requireWindowThread throws.
     void exec();
+
+    // A window runs only on the game window's thread (WindowThread): on any
+    // other — the loading screen's worker while it builds the scenes — this
+    // throws std::runtime_error "windows cannot open while the scene loads",
+    // after "<opener>: " when an opener is named.
+    static void requireWindowThread(const std::string& opener = {});
 
     PollResult poll(const sf::Event& event) override;
     virtual void setText(const std::string& text);

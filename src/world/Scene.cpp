@@ -345,6 +345,9 @@ Scene::ModalAnswerer Scene::modalAnswerer;
 
 void Scene::runModal(ModalWindow& window)
 {
+    // Checked here too, so that windows tests answer behave as the game's,
+    // and the refusal names the scene.
+    ModalWindow::requireWindowThread(fmt::format("scene '{}'", name));
     if (modalAnswerer) {
         modalAnswerer(*this, window);
         return;

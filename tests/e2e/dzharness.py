@@ -75,6 +75,41 @@ class _XTestKeyboard:
         self.x11.XCloseDisplay(self.display)
 
 
+class _ClientMessage(ctypes.Structure):
+    """XClientMessageEvent, padded to the size of an XEvent."""
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5), ('pad', ctypes.c_long * 12)]
+
+
+def close_window(display, window):
+    """Asks a window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+    x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    expect(connection, f'cannot open display {display}')
+    try:
+        message = _ClientMessage()
+        message.type = 33  # ClientMessage
+        message.send_event = 1
+        message.display = connection
+        message.window = int(window)
+        message.message_type = x11.XInternAtom(connection, b'WM_PROTOCOLS', 0)
+        message.format = 32
+        message.data[0] = x11.XInternAtom(connection, b'WM_DELETE_WINDOW', 0)
+        message.data[1] = 0  # CurrentTime
+        x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(message))
+        x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
 class Game:
     def __init__(self, binary, resources=None, args=(), settings=None, size='1280x720', workdir=None,
                  loglevel='trace'):
@@ -197,6 +232,10 @@ class Game:
 
     def running(self):
         return self.process is not None and self.process.poll() is None
+
+    def close_window(self):
+        """Closes the game window the way its close button would."""
+        close_window(self.env['DISPLAY'], self.window)
 
     def window_exists(self):
         return bool(self.xdo('search', '--name', 'Dabbo Zarvello').stdout.split())

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end flows of the real game. Usage: flows.py FLOW --binary B --resources R --out DIR
 
-The flows live in front_flows.py (start-up, menus, screens, leaving the game)
-and city_flows.py (playing in the city); each is one CTest test.
+The flows live in front_flows.py (start-up, menus, screens, leaving the game),
+city_flows.py (playing in the city) and script_flows.py (scene scripts that
+misbehave); each is one CTest test.
 """
 import argparse
 import os
@@ -14,6 +15,7 @@ sys.dont_write_bytecode = True
 
 import city_flows  # noqa: F401  (registers its flows)
 import front_flows  # noqa: F401
+import script_flows  # noqa: F401
 from dzharness import FLOWS, E2EFailure
 
 

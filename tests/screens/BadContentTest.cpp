@@ -290,9 +290,17 @@ protected:
         // The real services, so sounds and music are read from the files.
         dz::AudioLocator::_music = std::make_shared<dz::MusicAudio>(resources);
         dz::AudioLocator::_sound = std::make_shared<dz::SfxAudio>(resources);
+        // The game's scripts with tighter limits than the game's own, so that
+        // a script that never ends costs the case a second, not five.
+        const auto builder = [](dz::ResourceManager& files, sf::RenderTarget& target) -> std::shared_ptr<dz::Screen> {
+            dz::lua::Limits limits;
+            limits.callTime = std::chrono::seconds(1);
+            limits.memory = std::size_t{64} << 20;
+            return std::make_shared<dz::GameScreen>(files, target, limits);
+        };
         std::unique_ptr<dz::LoadingScreen> loading;
         try {
-            loading = std::make_unique<dz::LoadingScreen>(resources, canvas);
+            loading = std::make_unique<dz::LoadingScreen>(resources, canvas, builder);
         } catch (const std::exception& error) {
             run.failure = error.what();
             return run;
@@ -408,16 +416,47 @@ struct Logs {
             captures.push_back(std::make_unique<dz::test::LogCapture>(name));
         }
     }
+    // Whether a line at `level` holds `text`; a "*" in the text stands for
+    // anything (a line number, a path).
     bool has(const std::string& level, const std::string& text) const
     {
         for (const auto& capture : captures) {
             for (const auto& line : capture->at(level)) {
-                if (line.find(text) != std::string::npos) {
+                if (holds(line, text)) {
                     return true;
                 }
             }
         }
         return false;
+    }
+    // Every line logged at `level`, for a failure message.
+    std::string all(const std::string& level) const
+    {
+        std::string text;
+        for (const auto& capture : captures) {
+            for (const auto& line : capture->at(level)) {
+                text += "\n  " + line;
+            }
+        }
+        return text;
+    }
+    static bool holds(const std::string& line, const std::string& pattern)
+    {
+        std::size_t from = 0;
+        std::size_t start = 0;
+        while (true) {
+            const auto star = pattern.find('*', start);
+            const auto part = pattern.substr(start, star == std::string::npos ? std::string::npos : star - start);
+            const auto found = line.find(part, from);
+            if (found == std::string::npos) {
+                return false;
+            }
+            if (star == std::string::npos) {
+                return true;
+            }
+            from = found + part.size();
+            start = star + 1;
+        }
     }
     std::vector<std::unique_ptr<dz::test::LogCapture>> captures;
 };
@@ -445,7 +484,8 @@ void check(const std::vector<Case>& cases, const std::function<GameRun(const Cas
             EXPECT_TRUE(run.built) << "refused: " << run.failure;
             if (!entry.expected.empty()) {
                 EXPECT_TRUE(logs.has(entry.level, entry.expected))
-                    << "no " << entry.level << " line with \"" << entry.expected << "\"";
+                    << "no " << entry.level << " line with \"" << entry.expected << "\"; the " << entry.level
+                    << " lines:" << logs.all(entry.level);
             }
         }
         table << "| " << std::left << std::setw(14) << entry.resource << " | " << std::setw(26) << entry.fault << " | "
@@ -615,6 +655,47 @@ TEST_F(BadContentTest, SceneScripts)
             "could not load 'require' lua file", "error"},
         {"required script", "missing", "lua/common.lua", missing(), plays, "could not load 'require' lua file",
             "error"},
+        // Scripts that would hang the game, eat the machine's memory, free
+        // objects still in use or open windows while the game is being built:
+        // each is stopped with a script error and the game plays on.
+        {"scene script", "endless onInit", "lua/Zarvello.lua",
+            appendScript("function onInit(scene) while true do end end"), plays,
+            "scene 'Zarvello': callback 'onInit' took too long", "error"},
+        {"scene script", "endless onEnter", "lua/Zarvello.lua",
+            appendScript("function onEnter(scene) local turns = 0 while true do turns = turns + 1 end end"), plays,
+            "scene 'Zarvello': callback 'onEnter' took too long", "error"},
+        {"scene script", "endless onTileUpdate", "lua/Zarvello.lua",
+            appendScript("function onTileUpdate(scene, x, y) while true do end end"), plays,
+            "scene 'Zarvello': callback 'onTileUpdate' took too long", "error"},
+        {"scene script", "endless zone onSelect", "lua/Zarvello.lua",
+            appendScript("function onFountain(scene, zone) while true do pcall(error) end end"), plays,
+            "scene 'Zarvello': callback 'onFountain' took too long", "error", pressSpaceOn({116.f, 68.f})},
+        {"scene script", "endless top level", "lua/Hospital.lua", content("while true do end"), plays,
+            "scene 'Hospital': the top level of its script took too long", "error"},
+        {"scene script", "endless allocation", "lua/Zarvello.lua",
+            appendScript("function onEnter(scene)\n"
+                         "local all = {} while true do all[#all + 1] = ('x'):rep(1 << 20) .. #all end end"),
+            plays,
+            "scene 'Zarvello': callback 'onEnter' went over the scripts' memory limit", "error"},
+        {"scene script", "allocation at top level", "lua/Hospital.lua",
+            content("hoard = {} while true do hoard[#hoard + 1] = ('x'):rep(1 << 20) .. #hoard end"), plays,
+            "scene 'Hospital': the top level of its script went over the scripts' memory limit", "error"},
+        {"scene script", "calls a finaliser", "lua/Zarvello.lua",
+            appendScript("function onEnter(scene) local item = ItemFactory.createItem('mime') item:__gc() end"), plays,
+            "lua/Zarvello.lua:*attempt to call a nil value (method '__gc')", "error"},
+        {"scene script", "reads a finaliser", "lua/Zarvello.lua",
+            appendScript("function onEnter(scene) local text = scene:getDescriptionWindow()\n"
+                         "local finalise = text.__gc or getmetatable(text).__gc finalise(text) end"),
+            plays, "lua/Zarvello.lua:*attempt to call a nil value (local 'finalise')", "error"},
+        {"scene script", "message in onInit", "lua/Zarvello.lua",
+            appendScript("function onInit(scene) Utils.showModal(scene, 'Welcome!') end"), plays,
+            "scene 'Zarvello': windows cannot open while the scene loads", "error"},
+        {"scene script", "question in onEnter", "lua/Zarvello.lua",
+            appendScript("function onEnter(scene) Common.ask(scene, 'Ready?') end"), plays,
+            "scene 'Zarvello': windows cannot open while the scene loads", "error"},
+        {"scene script", "window:exec in onInit", "lua/Hospital.lua",
+            appendScript("function onInit(scene) scene:createModal(ModalType.Options):exec() end"), plays,
+            "scene 'Hospital': windows cannot open while the scene loads", "error"},
     });
     // Items a script makes and adds have no placement: picking one up whose
     // type has a respawn delay must not bring the game down when it is due.

@@ -119,11 +119,15 @@ TEST_F(LuaApi, EveryObjectTypeHasItsMetatableAndMethods)
     for (const auto& [type, methods] : cases) {
         SCOPED_TRACE(type);
         ASSERT_EQ(luaL_getmetatable(L, type), LUA_TTABLE);
-        ASSERT_EQ(lua_getfield(L, -1, "__index"), LUA_TTABLE);
-        EXPECT_TRUE(lua_rawequal(L, -1, -2));
-        lua_pop(L, 1);
         EXPECT_EQ(lua_getfield(L, -1, "__gc"), LUA_TFUNCTION);
         lua_pop(L, 1);
+        // The methods sit in a table of their own, which holds no metamethod.
+        ASSERT_EQ(lua_getfield(L, -1, "__index"), LUA_TTABLE);
+        EXPECT_FALSE(lua_rawequal(L, -1, -2));
+        for (const auto& metamethod : {"__gc", "__index", "__metatable", "__name"}) {
+            EXPECT_EQ(lua_getfield(L, -1, metamethod), LUA_TNIL) << metamethod;
+            lua_pop(L, 1);
+        }
         for (const auto& method : methods) {
             EXPECT_EQ(lua_getfield(L, -1, method.c_str()), LUA_TFUNCTION) << method;
             lua_pop(L, 1);
@@ -132,10 +136,67 @@ TEST_F(LuaApi, EveryObjectTypeHasItsMetatableAndMethods)
     }
     // Methods belong to their own kind of window only.
     world.script(R"(
-        local plain = debug.getregistry()["ModalWindow"]
+        local plain = debug.getregistry()["ModalWindow"].__index
         expect(plain.addOption, nil, "addOption of a plain window")
         expect(plain.pushMessage, nil, "pushMessage of a plain window")
-        expect(debug.getregistry()["OptionsWindow"].setDebug, nil, "setDebug of an options window"))");
+        expect(plain.exec ~= nil, true, "exec of a plain window")
+        expect(debug.getregistry()["OptionsWindow"].__index.setDebug, nil, "setDebug of an options window"))");
+}
+
+TEST_F(LuaApi, EveryLoaderScriptsCanReachLoadsTextOnly)
+{
+    const auto binary = (world.window.folder / "compiled.luac").string();
+    lua_pushstring(world.L, binary.c_str());
+    lua_setglobal(world.L, "binaryFile");
+    world.script(R"lua(
+        local compiled = string.dump(function() return 1 end)
+        local file = assert(io.open(binaryFile, "wb"))
+        file:write(compiled)
+        file:close()
+        local refusal = "attempt to load a binary chunk (mode is 't')"
+        for _, mode in ipairs({"b", "bt", "t"}) do
+            local chunk, message = load(compiled, "compiled", mode)
+            expect(chunk, nil, "load with mode " .. mode)
+            expect(message, refusal, "load's message with mode " .. mode)
+            chunk, message = loadfile(binaryFile, mode)
+            expect(chunk, nil, "loadfile with mode " .. mode)
+            expect(message, refusal, "loadfile's message with mode " .. mode)
+        end
+        expect(load(compiled), nil, "load without a mode")
+        expect(select(2, load(function() local part = compiled compiled = nil return part end)), refusal,
+               "load from a reader")
+        expect(loadfile(binaryFile), nil, "loadfile without a mode")
+        local ran, message = pcall(dofile, binaryFile)
+        expect(ran, false, "dofile")
+        expect(message, refusal, "dofile's message"))lua");
+}
+
+TEST_F(LuaApi, TheLoadersKeepTheirOtherArguments)
+{
+    const auto source = (world.window.folder / "sum.lua").string();
+    world.window.folder.write("sum.lua", "local a, b = ... return (a or 1) + (b or 2), x");
+    lua_pushstring(world.L, source.c_str());
+    lua_setglobal(world.L, "sourceFile");
+    world.script(R"lua(
+        x = "global x"
+        expect(load("return x")(), "global x", "load sees the globals")
+        expect(load("return x", "=named", "bt", {x = "own x"})(), "own x", "load with an environment")
+        local _, message = load("return +", "=named")
+        expect(message:sub(1, 6), "named:", "load's chunk name")
+        -- An environment given as nil is an environment: the chunk sees no globals.
+        local ran = pcall(load("return x", "=empty", "t", nil))
+        expect(ran, false, "load with a nil environment")
+        local parts = {"return ", "'read", "er'"}
+        expect(load(function() return table.remove(parts, 1) end)(), "reader", "load from a reader")
+        expect(loadfile(sourceFile)(5, 6), 11, "loadfile")
+        local sum, seen = loadfile(sourceFile, "t", {x = "file x"})()
+        expect(seen, "file x", "loadfile with an environment")
+        expect(dofile(sourceFile), 3, "dofile")
+        expect(select(2, dofile(sourceFile)), "global x", "dofile's second result")
+        expect(select("#", dofile(sourceFile)), 2, "dofile's results")
+        local ran, message = pcall(dofile, sourceFile .. ".missing")
+        expect(ran, false, "dofile of a missing file")
+        expect(message:find("cannot open", 1, true) ~= nil, true, "dofile's message: " .. message))lua");
 }
 
 TEST_F(LuaApi, WindowKindsAndAlignmentsAreNumbers)

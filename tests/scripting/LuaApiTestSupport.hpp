@@ -15,6 +15,7 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scripting/Interpreter.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "scripting/ScriptObject.hpp"
@@ -39,7 +40,8 @@ namespace dz::test {
 // script with a clear line when the two differ.
 class LuaApiWorld {
 public:
-    LuaApiWorld()
+    // The interpreter is the game's kind, with the game's limits unless told otherwise.
+    explicit LuaApiWorld(lua::Limits limits = {}) : interpreter(std::make_unique<lua::Interpreter>(std::move(limits)))
     {
         writeItems();
         makePlayer();
@@ -131,13 +133,13 @@ public:
     ItemInfo playerInfo;
     std::shared_ptr<Player> player;
     int gameScreen = 0; // stands in for the game screen; only its address is used
-    std::unique_ptr<lua_State, decltype(&lua_close)> state{luaL_newstate(), &lua_close};
-    lua_State* L = state.get();
+    std::unique_ptr<lua::Interpreter> interpreter;
+    lua_State* L = interpreter->state();
 
     ~LuaApiWorld()
     {
         // As in the game: the interpreter goes first, then the scenes.
-        state.reset();
+        interpreter.reset();
     }
 
 private:

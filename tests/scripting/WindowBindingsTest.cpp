@@ -217,7 +217,7 @@ TEST_F(WindowBindings, WindowMethodsNeedAWindowOfTheirKind)
         {"options.addOption(plain, 'x')", "(OptionsWindow expected, got ModalWindow)"},
         {"options.getSelection(pager)", "(OptionsWindow expected, got MessagesWindow)"},
         {"pager.pushMessage(options, 'x')", "(MessagesWindow expected, got OptionsWindow)"},
-        {"debug.getregistry().InventoryWindow.setDebug(options, true)",
+        {"debug.getregistry().InventoryWindow.__index.setDebug(options, true)",
          "(InventoryWindow expected, got OptionsWindow)"},
         {"options:addOption({})", "bad argument #1 to 'addOption' (string expected, got table)"},
         {"plain:setText(nil)", "bad argument #1 to 'setText' (string expected, got nil)"},

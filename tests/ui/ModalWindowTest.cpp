@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -15,6 +16,7 @@
 
 #include "engine/ShutdownRequest.hpp"
 #include "support/WindowResources.hpp"
+#include "ui/WindowThread.hpp"
 
 namespace {
 
@@ -180,6 +182,42 @@ TEST_F(ModalWindowTest, ExecNeedsTheGameWindow)
 {
     dz::ModalWindow modal(window.parent);
     EXPECT_THROW(modal.exec(), std::logic_error);
+}
+
+// The loading screen's worker builds the scenes while the window's thread
+// draws: a window its scripts open must not run there.
+TEST_F(ModalWindowTest, WindowsRunOnlyOnTheGameWindowsThread)
+{
+    dz::ModalWindow modal(window.parent);
+    std::string refusal;
+    bool onItsThread = true;
+    std::thread worker([&] {
+        onItsThread = dz::WindowThread::isCurrent();
+        try {
+            modal.exec();
+        } catch (const std::exception& error) {
+            refusal = error.what();
+        }
+    });
+    worker.join();
+    EXPECT_FALSE(onItsThread);
+    EXPECT_EQ(refusal, "windows cannot open while the scene loads");
+    EXPECT_TRUE(dz::WindowThread::isCurrent());
+}
+
+TEST(WindowThread, TheFrameLoopsThreadClaimsTheWindow)
+{
+    ASSERT_TRUE(dz::WindowThread::isCurrent()) << "the tests run on the program's main thread";
+    bool claimedThere = false;
+    std::thread other([&claimedThere] {
+        dz::WindowThread::claim();
+        claimedThere = dz::WindowThread::isCurrent();
+    });
+    other.join();
+    EXPECT_TRUE(claimedThere);
+    EXPECT_FALSE(dz::WindowThread::isCurrent());
+    dz::WindowThread::claim();
+    EXPECT_TRUE(dz::WindowThread::isCurrent());
 }
 
 } // namespace
