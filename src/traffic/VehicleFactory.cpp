@@ -79,28 +79,60 @@ VehicleFactory::VehicleFactory(ResourceManager& resourceManager, std::shared_ptr
     }
 }
 
+VehicleFactory::VehicleFactory(ResourceManager& resourceManager, std::shared_ptr<Background> background, WithoutPictures)
+    : background(std::move(background)), resourceManager(resourceManager), withPictures(false)
+{
+}
+
+std::unique_ptr<VehicleFactory> VehicleFactory::withoutPictures(
+    ResourceManager& resourceManager, std::shared_ptr<Background> background, const nlohmann::json& document)
+{
+    std::unique_ptr<VehicleFactory> factory(new VehicleFactory(resourceManager, std::move(background), WithoutPictures{}));
+    factory->loadVehicles(document);
+    return factory;
+}
+
 void VehicleFactory::loadVehicles(const nlohmann::json& json)
 {
-    resourceManager.cacheSound("sounds/carhorn1.wav");
-    resourceManager.cacheSound("sounds/carhorn2.wav");
+    if (withPictures) {
+        resourceManager.cacheSound("sounds/carhorn1.wav");
+        resourceManager.cacheSound("sounds/carhorn2.wav");
+    }
 
     for (const auto& element : assetsOf(json)) {
         auto info = element.get<VehicleInfo>();
         // The horn is cached when a car of the kind is made, in the middle
         // of play; a name outside the resource folder is refused here.
         try {
-            info.texturePointer = resourceManager.cacheTexture(info.texture);
+            attachPictures(info);
             ResourceManager::checkName(info.hornSound);
         } catch (const std::runtime_error& error) {
             // The city's construction adds the scene and its map file.
             throw std::runtime_error(fmt::format("vehicle '{}': {}", info.id, error.what()));
         }
         info.defaultState = "right";
-        if (info.texturePointer == nullptr) {
+        if (info.texturePointer == nullptr && withPictures) {
             continue;
         }
         requireDirectionStates(info);
         vehicleInfos.push_back(std::move(info));
+    }
+}
+
+void VehicleFactory::attachPictures(VehicleInfo& info)
+{
+    if (withPictures) {
+        info.texturePointer = resourceManager.cacheTexture(info.texture);
+        return;
+    }
+    ResourceManager::checkName(info.texture);
+    info.texturePointer = nullptr;
+    // Hit boxes are found in the sheet's pixels otherwise, which are not read here.
+    const sf::Vector2u frame = info.size.value_or(sf::Vector2u{});
+    for (auto& [id, state] : info.states) {
+        if (!state.hitbox) {
+            state.hitbox = UnsignedRect{0, 0, frame.x, frame.y};
+        }
     }
 }
 

@@ -26,6 +26,12 @@ public:
     // malformed kinds raise the JSON library's errors.
     VehicleFactory(ResourceManager& resourceManager, std::shared_ptr<Background> background);
 
+    // For tools that run the traffic without a display: reads the kinds of
+    // `document` without loading sprite sheets or sounds. The cars draw
+    // nothing; a state without a hit box of its own gets its whole frame.
+    static std::unique_ptr<VehicleFactory> withoutPictures(
+        ResourceManager& resourceManager, std::shared_ptr<Background> background, const nlohmann::json& document);
+
     VehicleFactory(const VehicleFactory&) = delete;
     VehicleFactory& operator=(const VehicleFactory&) = delete;
 
@@ -53,11 +59,18 @@ public:
     bool highlighted = false;
 
 private:
+    struct WithoutPictures {};
+    VehicleFactory(ResourceManager& resourceManager, std::shared_ptr<Background> background, WithoutPictures);
+
     float drawSpeed(sf::Vector2f range) const;
+    void attachPictures(VehicleInfo& info);
 
     std::shared_ptr<Background> background;
     ResourceManager& resourceManager;
     std::deque<VehicleInfo> vehicleInfos;
+    // Without pictures no texture is made at all: even an empty one needs a
+    // graphics context, and so a display.
+    bool withPictures = true;
 };
 
 } // namespace dz

@@ -34,7 +34,8 @@ constexpr float FarDistance = 900.f;
 } // namespace
 
 Zarvello::Zarvello(const SceneSetup& setup)
-    : Scene(SCENE_NAME, setup), terminal(setup.resourceManager, setup.window)
+    : Scene(SCENE_NAME, setup), traffic([this](Vehicle& vehicle) { collide(vehicle); }),
+      terminal(setup.resourceManager, setup.window)
 {
     initTraffic();
     if (auto buffer = setup.resourceManager.load<sf::SoundBuffer>("sounds/playground.wav")) {
@@ -57,11 +58,12 @@ Zarvello::~Zarvello()
 
 void Zarvello::initTraffic()
 {
-    vehicleFactory = std::make_unique<VehicleFactory>(resourceManager, getBackground());
+    auto vehicleFactory = std::make_unique<VehicleFactory>(resourceManager, getBackground());
     const sf::FloatRect tiles = getBackground()->getWorldTileRect();
     auto paths = std::make_shared<PathFactory>(sf::Vector2i(static_cast<int>(tiles.width), static_cast<int>(tiles.height)));
     readRoadNetwork(getBackground()->getMapJson(), *paths);
     vehicleFactory->pathFactory = std::move(paths);
+    traffic.setFactory(std::move(vehicleFactory));
 }
 
 void Zarvello::enter()
@@ -94,30 +96,11 @@ void Zarvello::timestepTraffic(sf::Time time)
         return;
     }
     const auto& player = getPlayer();
-    for (std::size_t index = 0; index < vehicles.size();) {
-        const auto vehicle = vehicles[index];
-        if (vehicle->update()) {
-            vehicles.erase(vehicles.begin() + static_cast<long>(index));
-            continue;
-        }
-        if (collisionsEnabled && player && vehicle->isBlocked(player->getGlobalBounds())) {
-            if (vehicle->getVehicleState() == Vehicle::VehicleState::Moving) {
-                collide(*vehicle);
-            }
-            vehicle->setVehicleState(Vehicle::VehicleState::Blocked);
-        } else if (vehicle->getVehicleState() == Vehicle::VehicleState::Blocked) {
-            vehicle->setVehicleState(Vehicle::VehicleState::Moving);
-        }
-        ++index;
-    }
-
-    const auto seconds = static_cast<long long>(time.asSeconds());
-    if (vehicles.size() >= MaxVehicles || seconds == 0 || seconds % 5 != 0) {
-        return;
-    }
-    // No kinds or no entry points in the map: nothing to spawn.
-    if (auto vehicle = vehicleFactory->createVehicle()) {
-        vehicles.push_back(std::move(vehicle));
+    if (collisionsEnabled && player) {
+        const sf::FloatRect bounds = player->getGlobalBounds();
+        traffic.step(time, &bounds);
+    } else {
+        traffic.step(time, nullptr);
     }
 }
 
@@ -146,9 +129,7 @@ void Zarvello::showWindow(ModalWindow& window)
 
 void Zarvello::addVehicle(std::shared_ptr<Vehicle> vehicle)
 {
-    if (vehicle) {
-        vehicles.push_back(std::move(vehicle));
-    }
+    traffic.addVehicle(std::move(vehicle));
 }
 
 PollResult Zarvello::poll(const sf::Event& event)
@@ -209,15 +190,16 @@ void Zarvello::showTutorial()
 void Zarvello::toggleHighlight()
 {
     Scene::toggleHighlight();
-    vehicleFactory->highlighted = !vehicleFactory->highlighted;
-    for (const auto& vehicle : vehicles) {
+    auto& vehicleFactory = traffic.getFactory();
+    vehicleFactory.highlighted = !vehicleFactory.highlighted;
+    for (const auto& vehicle : traffic.getVehicles()) {
         vehicle->setHighlighted(vehicle->getHighlight().getSize().x == 0.f);
     }
 }
 
 void Zarvello::beforeDraw()
 {
-    for (const auto& vehicle : vehicles) {
+    for (const auto& vehicle : traffic.getVehicles()) {
         target.draw(*vehicle);
     }
 }

@@ -7,6 +7,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include "traffic/Traffic.hpp"
 #include "ui/HackerTerminal.hpp"
 #include "world/Scene.hpp"
 
@@ -23,7 +24,7 @@ class VehicleFactory;
 class Zarvello : public Scene {
 public:
     static constexpr const char* SCENE_NAME = "Zarvello";
-    static constexpr std::size_t MaxVehicles = 25;
+    static constexpr std::size_t MaxVehicles = Traffic::MaxVehicles;
 
     explicit Zarvello(const SceneSetup& setup);
     ~Zarvello() override;
@@ -44,8 +45,9 @@ public:
     // The tutorial's pages.
     static const std::vector<std::string>& tutorialMessages();
 
-    const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return vehicles; }
-    VehicleFactory& getVehicleFactory() const { return *vehicleFactory; }
+    const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return traffic.getVehicles(); }
+    VehicleFactory& getVehicleFactory() const { return traffic.getFactory(); }
+    const Traffic& getTraffic() const { return traffic; }
     bool isTrafficEnabled() const { return trafficEnabled; }
     bool areCollisionsEnabled() const { return collisionsEnabled; }
     const HackerTerminal& getTerminal() const { return terminal; }
@@ -64,8 +66,7 @@ private:
     void showTutorial();
     void showWindow(ModalWindow& window);
 
-    std::unique_ptr<VehicleFactory> vehicleFactory;
-    std::vector<std::shared_ptr<Vehicle>> vehicles;
+    Traffic traffic;
     bool trafficEnabled = true;
     bool collisionsEnabled = true;
     sf::SoundBuffer playgroundBuffer;

@@ -57,11 +57,19 @@ Background::Background(
         log::initializeLogger("Scene")->warn("could not load map picture 'maps/{}.png'", name);
     }
     mapJson = resources.getJson("maps/" + name + ".json");
-    initBackground(target);
+    initBackground(&target);
     initZones();
 }
 
-void Background::initBackground(const sf::RenderTarget& target)
+Background::Background(const std::string& name, nlohmann::json map, sf::Vector2u pictureSize, sf::Vector2f tileSize)
+    : tileSize(tileSize), mapJson(std::move(map)), name(name)
+{
+    setTextureRect({0, 0, static_cast<int>(pictureSize.x), static_cast<int>(pictureSize.y)});
+    initBackground(nullptr);
+    initZones();
+}
+
+void Background::initBackground(const sf::RenderTarget* target)
 {
     if (!mapJson || !mapJson->is_object()) {
         return;
@@ -95,15 +103,15 @@ void Background::initBackground(const sf::RenderTarget& target)
     }
 }
 
-void Background::applyScale(const nlohmann::json& value, const sf::RenderTarget& target)
+void Background::applyScale(const nlohmann::json& value, const sf::RenderTarget* target)
 {
     if (value.is_string() && value.get<std::string>() == "auto") {
-        // Without a picture there is nothing to fit to the window.
-        if (!texture || texture->getSize().x == 0 || texture->getSize().y == 0) {
+        // Without a picture or a window there is nothing to fit.
+        if (!target || !texture || texture->getSize().x == 0 || texture->getSize().y == 0) {
             setScale(1.f, 1.f);
             return;
         }
-        const auto window = target.getSize();
+        const auto window = target->getSize();
         const auto picture = texture->getSize();
         setScale(static_cast<float>(window.x) / static_cast<float>(picture.x),
             static_cast<float>(window.y) / static_cast<float>(picture.y));

@@ -49,6 +49,13 @@ public:
     Background(const std::string& name, ResourceManager& resources, sf::RenderTarget& target,
         sf::Vector2f tileSize = DefaultTileSize);
 
+    // A ground known only by its map document and the size of its picture,
+    // for tools that run a scene's logic without a display: nothing is drawn
+    // and no file is read. An "auto" scale, which fits the picture to a
+    // window, counts as 1 here.
+    Background(const std::string& name, nlohmann::json map, sf::Vector2u pictureSize,
+        sf::Vector2f tileSize = DefaultTileSize);
+
     // The zone covering `tile` (a tile coordinate, not a pixel position).
     // Rect edges count as inside; where rects overlap, the one ordered first
     // answers.
@@ -76,9 +83,9 @@ public:
     const nlohmann::json* getMapJson() const { return mapJson ? &*mapJson : nullptr; }
 
 private:
-    void initBackground(const sf::RenderTarget& target);
+    void initBackground(const sf::RenderTarget* target);
     void initZones();
-    void applyScale(const nlohmann::json& value, const sf::RenderTarget& target);
+    void applyScale(const nlohmann::json& value, const sf::RenderTarget* target);
 
     std::unique_ptr<sf::Texture> texture;
     ZoneSet zones;

@@ -60,20 +60,34 @@ const sf::Texture& textureOf(const ItemInfo& description)
     return *description.texturePointer;
 }
 
+// Tools that run the game's logic without a display (the traffic
+// simulation) use items that draw nothing: no texture, but a frame size and
+// a hit box for every state, so nothing needs the sheet's pixels.
+bool isPictureless(const ItemInfo& description)
+{
+    return description.texturePointer == nullptr && description.size && !description.states.empty()
+        && std::all_of(description.states.begin(), description.states.end(),
+            [](const auto& state) { return state.second.hitbox.has_value(); });
+}
+
 } // namespace
 
 Item::Item(const ItemInfo& description, const ItemInstanceInfo& placement)
     : description(&description), placement(placement)
 {
-    const sf::Texture& texture = textureOf(description);
-    sprite.setTexture(texture);
-
-    if (description.size) {
+    if (isPictureless(description)) {
         frameSize = *description.size;
-        sprite.setTextureRect(
-            {0, 0, static_cast<int>(description.size->x), static_cast<int>(description.size->y)});
+        sprite.setTextureRect({0, 0, static_cast<int>(frameSize.x), static_cast<int>(frameSize.y)});
     } else {
-        frameSize = texture.getSize();
+        const sf::Texture& texture = textureOf(description);
+        sprite.setTexture(texture);
+        if (description.size) {
+            frameSize = *description.size;
+            sprite.setTextureRect(
+                {0, 0, static_cast<int>(description.size->x), static_cast<int>(description.size->y)});
+        } else {
+            frameSize = texture.getSize();
+        }
     }
 
     if (!description.states.empty()) {
