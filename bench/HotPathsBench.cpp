@@ -28,7 +28,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/Interpreter.hpp"
 #include "scripting/LuaBridge.hpp"

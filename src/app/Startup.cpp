@@ -16,12 +16,12 @@
 #include <fmt/format.h>
 
 #include "app/BuildInfo.hpp"
-#include "app/Logging.hpp"
-#include "app/Platform.hpp"
-#include "app/SettingsKeys.hpp"
 #include "app/WindowSize.hpp"
+#include "core/Logging.hpp"
+#include "core/Platform.hpp"
+#include "core/SettingsKeys.hpp"
+#include "core/ShutdownRequest.hpp"
 #include "engine/FrameLoop.hpp"
-#include "engine/ShutdownRequest.hpp"
 
 namespace po = boost::program_options;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Platform.hpp"
+#include "core/Platform.hpp"
 #include "settings/Settings.hpp"
 
 // A new settings registry with the game's five keys, defaults and validators.

@@ -1,10 +1,10 @@
 #include "engine/ScreenCatalog.hpp"
 
+#include "core/Screen.hpp"
 #include "screens/GameOverScreen.hpp"
 #include "screens/GameScreen.hpp"
 #include "screens/IntroScreen.hpp"
 #include "screens/LoadingScreen.hpp"
-#include "screens/Screen.hpp"
 #include "screens/SettingsScreen.hpp"
 #include "screens/SplashScreen.hpp"
 

@@ -6,7 +6,7 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/LuaRegistry.hpp"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.hpp"
-#include "screens/Screen.hpp"
+#include "core/Clock.hpp"
+#include "core/Screen.hpp"
 #include "scripting/Interpreter.hpp"
 #include "world/ItemInfo.hpp"
 

@@ -5,11 +5,11 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
+#include "core/RandomNumber.hpp"
+#include "core/SelectRandomly.hpp"
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
-#include "traffic/SelectRandomly.hpp"
-#include "ui/RandomNumber.hpp"
 
 namespace dz {
 

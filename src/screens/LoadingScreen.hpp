@@ -11,8 +11,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Time.hpp>
 
-#include "app/Logging.hpp"
-#include "screens/Screen.hpp"
+#include "core/Logging.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 

@@ -7,8 +7,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <fmt/format.h>
 
-#include "app/Logging.hpp"
-#include "app/SettingsKeys.hpp"
+#include "core/Logging.hpp"
+#include "core/SettingsKeys.hpp"
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 

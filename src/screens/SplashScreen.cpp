@@ -6,8 +6,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "app/Logging.hpp"
 #include "audio/AudioLocator.hpp"
+#include "core/Logging.hpp"
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 

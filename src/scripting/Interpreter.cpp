@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "scripting/LuaBoundary.hpp"
 
 namespace dz::lua {

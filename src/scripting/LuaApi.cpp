@@ -1,7 +1,7 @@
 #include "scripting/LuaApi.hpp"
 
-#include "app/Logging.hpp"
 #include "audio/AudioLocator.hpp"
+#include "core/Logging.hpp"
 #include "scripting/LuaBridge.hpp"
 #include "scripting/LuaRegistry.hpp"
 #include "scripting/ScriptArguments.hpp"

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <lua.hpp>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/Interpreter.hpp"
 #include "scripting/LuaBoundary.hpp"

@@ -1,6 +1,6 @@
 #include "traffic/PathFactory.hpp"
 
-#include "traffic/SelectRandomly.hpp"
+#include "core/SelectRandomly.hpp"
 
 #include <algorithm>
 #include <random>

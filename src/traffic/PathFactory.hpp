@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "traffic/Path.hpp"
 #include "traffic/TurningPoint.hpp"
 

@@ -1,8 +1,8 @@
 #include "traffic/VehicleFactory.hpp"
 
 #include "audio/AudioLocator.hpp"
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
-#include "traffic/SelectRandomly.hpp"
 #include "world/Background.hpp"
 
 #include <random>

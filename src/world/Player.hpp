@@ -6,7 +6,7 @@
 
 #include <boost/signals2/signal.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "world/Item.hpp"
 
 struct luaL_Reg;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 #include "scripting/LuaBridge.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/TileInfo.hpp"

@@ -17,7 +17,7 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaBridge.hpp"
 #include "scripting/LuaRegistry.hpp"

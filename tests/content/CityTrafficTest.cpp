@@ -19,12 +19,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
 #include "support/LogCapture.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
-#include "traffic/SelectRandomly.hpp"
 #include "world/Grammars.hpp"
 #include "world/Item.hpp"
 #include "world/ItemInfo.hpp"

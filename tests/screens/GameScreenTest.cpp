@@ -7,7 +7,7 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/LoadingScreen.hpp"
 #include "screens/ScreenTestKit.hpp"

@@ -9,7 +9,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "support/LogCapture.hpp"
 
 namespace dz::test {

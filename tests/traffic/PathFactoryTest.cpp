@@ -1,9 +1,9 @@
 #include "traffic/PathFactory.hpp"
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
+#include "core/SelectRandomly.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "traffic/Intersection.hpp"
-#include "traffic/SelectRandomly.hpp"
 
 #include <cstdlib>
 #include <map>

@@ -1,9 +1,9 @@
 #include "traffic/RoadNetwork.hpp"
 
+#include "core/SelectRandomly.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "traffic/Intersection.hpp"
 #include "traffic/PathFactory.hpp"
-#include "traffic/SelectRandomly.hpp"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "traffic/VehicleFactory.hpp"
 
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
 #include "support/RecordingAudio.hpp"
@@ -9,7 +10,6 @@
 #include "support/WindowResources.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
-#include "traffic/SelectRandomly.hpp"
 #include "world/Background.hpp"
 
 #include <algorithm>

@@ -19,8 +19,8 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
-#include "engine/KeyState.hpp"
+#include "core/Clock.hpp"
+#include "core/KeyState.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaBridge.hpp"
 #include "scripting/LuaTestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 
 #include <atomic>
 #include <chrono>

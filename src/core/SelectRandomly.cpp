@@ -1,4 +1,4 @@
-#include "traffic/SelectRandomly.hpp"
+#include "core/SelectRandomly.hpp"
 
 namespace dz {
 

@@ -1,4 +1,4 @@
-#include "traffic/SelectRandomly.hpp"
+#include "core/SelectRandomly.hpp"
 
 #include <array>
 #include <list>

@@ -1,4 +1,4 @@
-#include "engine/ShutdownRequest.hpp"
+#include "core/ShutdownRequest.hpp"
 
 #include <atomic>
 

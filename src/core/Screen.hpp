@@ -9,7 +9,7 @@
 #include <SFML/Window/Event.hpp>
 #include <boost/any.hpp>
 
-#include "screens/IUpdateable.hpp"
+#include "core/IUpdateable.hpp"
 
 namespace dz {
 

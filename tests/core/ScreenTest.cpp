@@ -1,4 +1,4 @@
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 
 #include <gtest/gtest.h>
 

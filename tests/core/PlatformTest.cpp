@@ -1,4 +1,4 @@
-#include "app/Platform.hpp"
+#include "core/Platform.hpp"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/KeyState.hpp"
+#include "core/KeyState.hpp"
 
 #include <gtest/gtest.h>
 

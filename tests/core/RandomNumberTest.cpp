@@ -1,4 +1,4 @@
-#include "ui/RandomNumber.hpp"
+#include "core/RandomNumber.hpp"
 
 #include <cmath>
 #include <set>

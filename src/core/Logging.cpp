@@ -1,4 +1,4 @@
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
