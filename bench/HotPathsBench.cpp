@@ -30,8 +30,8 @@
 
 #include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/Interpreter.hpp"
-#include "scripting/LuaBridge.hpp"
+#include "bridge/Interpreter.hpp"
+#include "bridge/LuaBridge.hpp"
 #include "settings/Settings.hpp"
 #include "support/Environment.hpp"
 #include "support/Results.hpp"
@@ -41,6 +41,7 @@
 #include "traffic/Vehicle.hpp"
 #include "traffic/VehicleFactory.hpp"
 #include "world/Background.hpp"
+#include "traffic/RoadNotation.hpp"
 #include "world/Grammars.hpp"
 #include "world/Item.hpp"
 

@@ -22,17 +22,15 @@ ScreenMaker maker()
 
 } // namespace
 
-GameScreenBuilder gameScreenBuilder()
-{
-    return maker<GameScreen>();
-}
-
 ScreenCatalog gameScreens()
 {
     ScreenCatalog catalog;
     catalog.splash = maker<SplashScreen>();
     catalog.byId[screen_id::Intro] = maker<IntroScreen>();
-    catalog.byId[screen_id::Loading] = maker<LoadingScreen>();
+    // The loading screen builds the game screen on its worker thread.
+    catalog.byId[screen_id::Loading] = [](ResourceManager& resources, sf::RenderTarget& target) {
+        return std::make_shared<LoadingScreen>(resources, target, maker<GameScreen>());
+    };
     catalog.byId[screen_id::Game] = maker<GameScreen>();
     catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
     catalog.byId[screen_id::Settings] = maker<SettingsScreen>();

@@ -9,7 +9,7 @@
 #include "core/Logging.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "traffic/Zarvello.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"

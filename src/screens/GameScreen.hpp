@@ -6,7 +6,7 @@
 
 #include "core/Clock.hpp"
 #include "core/Screen.hpp"
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 #include "world/ItemInfo.hpp"
 
 struct lua_State;

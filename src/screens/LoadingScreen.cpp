@@ -7,8 +7,8 @@
 
 #include "core/Clock.hpp"
 #include "core/RandomNumber.hpp"
+#include "core/ScreenIds.hpp"
 #include "core/SelectRandomly.hpp"
-#include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {
@@ -55,11 +55,6 @@ std::shared_ptr<Screen> noGameScreen(ResourceManager&, sf::RenderTarget&)
 }
 
 } // namespace
-
-LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
-    : LoadingScreen(resourceManager, target, gameScreenBuilder())
-{
-}
 
 LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target, GameScreenBuilder builder)
     : Screen(resourceManager, target)

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "core/Logging.hpp"
+#include "core/ScreenIds.hpp"
 #include "core/SettingsKeys.hpp"
-#include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

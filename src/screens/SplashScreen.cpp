@@ -8,7 +8,7 @@
 
 #include "audio/AudioLocator.hpp"
 #include "core/Logging.hpp"
-#include "engine/ScreenCatalog.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

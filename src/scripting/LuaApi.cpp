@@ -2,8 +2,8 @@
 
 #include "audio/AudioLocator.hpp"
 #include "core/Logging.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/InventoryWindow.hpp"

@@ -55,8 +55,7 @@ void pushDescriptionText(lua_State* L, DescriptionText& text);
 // keep the item alive, and reads as gone once the item is destroyed (it has
 // left the scene and nothing else, such as the inventory, holds it).
 void pushPlacedItem(lua_State* L, const std::shared_ptr<Item>& item);
-// A "Zone" object holding its own copy of the zone.
-void pushZone(lua_State* L, const Zone& zone);
+// A "Zone" object: pushZone (world/Zone.hpp).
 // A new window over `parent` held by the script: type 0 a "ModalWindow",
 // 1 a "MessagesWindow", 2 an "OptionsWindow", 3 an "InventoryWindow" of
 // `player`'s inventory (debug off; empty without a player). Any other type

@@ -2,12 +2,12 @@
 
 #include "audio/AudioLocator.hpp"
 #include "audio/DelayedSound.hpp"
+#include "bridge/ScriptObject.hpp"
 #include "core/KeyState.hpp"
 #include "core/Logging.hpp"
 #include "core/RandomNumber.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/LuaApi.hpp"
-#include "scripting/ScriptObject.hpp"
 #include "ui/DebugWindow.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
@@ -43,8 +43,6 @@ constexpr float ZoomStep = 0.035f;
 // Repeated zoom steps add float rounding; without some slack the last
 // allowed step back to a limit could be refused.
 constexpr float ZoomSlack = 1e-4f;
-constexpr std::uint16_t IntroScreenId = 20;
-constexpr std::uint16_t GameOverScreenId = 50;
 
 const char* const HelpText =
     "Here's some help old man..\n\nSPACE - Enter into new areas!\nA - PIck up Items and talk to NPCs\n"
@@ -156,7 +154,7 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
     readMapFile();
 
     if (luaState != nullptr) {
-        lua::pushAddress(luaState, "Scene", this);
+        lua::pushAddress(luaState, lua::SceneType, this);
         scriptReference = lua::makeReference(luaState);
     }
     loadScript();
@@ -444,7 +442,7 @@ void Scene::placeItem(const std::shared_ptr<Item>& item)
     }
 
     if (luaState != nullptr) {
-        lua::pushWeak(luaState, "Item", item);
+        lua::pushWeak(luaState, lua::ItemType, item);
         item->setScriptReference(lua::makeReference(luaState));
     }
     items.push_back(item);
@@ -519,7 +517,7 @@ bool Scene::eraseItem(const std::shared_ptr<Item>& item)
 int Scene::itemReference(const std::shared_ptr<Item>& item)
 {
     if (item->getScriptReference() == 0 && luaState != nullptr) {
-        lua::pushWeak(luaState, "Item", item);
+        lua::pushWeak(luaState, lua::ItemType, item);
         item->setScriptReference(lua::makeReference(luaState));
     }
     return item->getScriptReference();
@@ -699,7 +697,7 @@ void Scene::showInventory()
         return;
     }
     try {
-        InventoryWindow inventory(*this, player, false);
+        InventoryWindow inventory(*this, player->getInventoryEntries(), false);
         runModal(inventory);
     } catch (const std::runtime_error& error) {
         logger->error("could not show the inventory: {}", error.what());
@@ -755,7 +753,7 @@ PollResult Scene::quitDialog()
         return {};
     }
     if (choice == 1u) {
-        return {true, ScreenAction::ChangeScreen, IntroScreenId};
+        return {true, ScreenAction::ChangeScreen, screen_id::Intro};
     }
     if (choice == 2u) {
         return {true, ScreenAction::Exit, {}};
@@ -976,7 +974,7 @@ UpdateResult Scene::update(sf::Time time)
 {
     currentTime = time;
     if (player && player->getHealth() == 0) {
-        return {ScreenAction::ChangeScreen, GameOverScreenId};
+        return {ScreenAction::ChangeScreen, screen_id::GameOver};
     }
     for (const auto& item : items) {
         item->update();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Screen.hpp"
-#include "scripting/LuaBridge.hpp"
+#include "bridge/LuaBridge.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/TileInfo.hpp"
 

@@ -25,7 +25,7 @@
 #include "support/LogCapture.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
-#include "world/Grammars.hpp"
+#include "traffic/RoadNotation.hpp"
 #include "world/Item.hpp"
 #include "world/ItemInfo.hpp"
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Clock.hpp"
+#include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/LoadingScreen.hpp"
 #include "screens/ScreenTestKit.hpp"
@@ -290,8 +291,18 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
         }
         return dz::UpdateResult{};
     };
+    // The loading screen as the game makes it: from the catalog, which hands
+    // it the game screen's builder.
+    const auto makeLoading = [this] {
+        auto made = std::dynamic_pointer_cast<dz::LoadingScreen>(
+            dz::gameScreens().byId.at(dz::screen_id::Loading)(resources, canvas));
+        EXPECT_NE(made, nullptr);
+        return made;
+    };
     {
-        dz::LoadingScreen loading(resources, canvas);
+        const auto made = makeLoading();
+        ASSERT_NE(made, nullptr);
+        auto& loading = *made;
         const auto result = finish(loading);
         ASSERT_EQ(result.action, dz::ScreenAction::ScreenReady);
         auto game = std::dynamic_pointer_cast<dz::GameScreen>(boost::any_cast<std::shared_ptr<dz::Screen>>(result.data));
@@ -300,7 +311,9 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
     }
     folder.write("items/broken.json", "[]");
     folder.write("maps/EuclidHouse.json", R"({"items": {"broken": {"instances": [{"x": 1, "y": 1}]}}})");
-    dz::LoadingScreen loading(resources, canvas);
+    const auto made = makeLoading();
+    ASSERT_NE(made, nullptr);
+    auto& loading = *made;
     finish(loading);
     EXPECT_NE(loading.getFailure().find("could not be loaded"), std::string::npos) << loading.getFailure();
     EXPECT_EQ(loading.poll(dz::test::keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);

@@ -7,8 +7,8 @@
 
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApiTestSupport.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -63,7 +63,6 @@ TEST_F(LuaApi, RegistryHoldsGameScreenItemFactoryAndResourcesInThatOrder)
         EXPECT_EQ(lua_touserdata(world.L, -1), address);
         lua_settop(world.L, 0);
     }
-    EXPECT_EQ(dz::ResourceManager::l_get(world.L), &world.window.resources);
 
     // They were the interpreter's first references: any later one comes after them.
     lua_pushboolean(world.L, 1);

@@ -15,10 +15,10 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
-#include "scripting/ScriptObject.hpp"
+#include "bridge/ScriptObject.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/SpriteSheet.hpp"
 #include "support/SyntheticKeys.hpp"

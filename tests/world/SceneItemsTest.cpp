@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scripting/LuaBoundary.hpp"
+#include "bridge/LuaBoundary.hpp"
 #include "support/LogCapture.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "ui/DescriptionText.hpp"

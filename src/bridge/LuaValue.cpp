@@ -1,4 +1,4 @@
-#include "scripting/LuaValue.hpp"
+#include "bridge/LuaValue.hpp"
 
 #include <stdexcept>
 

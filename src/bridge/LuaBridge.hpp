@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scripting/LuaValue.hpp"
+#include "bridge/LuaValue.hpp"
 
 struct lua_State;
 

@@ -1,4 +1,4 @@
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 
 #include <chrono>
 #include <memory>
@@ -10,9 +10,9 @@
 #include <lua.hpp>
 
 #include "scripting/LuaApiTestSupport.hpp"
-#include "scripting/LuaBoundary.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaTestSupport.hpp"
+#include "bridge/LuaBoundary.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaTestSupport.hpp"
 #include "support/LogCapture.hpp"
 #include "world/Scene.hpp"
 

@@ -1,4 +1,4 @@
-#include "scripting/LuaBridge.hpp"
+#include "bridge/LuaBridge.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -7,10 +7,11 @@
 #include <fmt/format.h>
 #include <lua.hpp>
 
+#include "bridge/Interpreter.hpp"
+#include "bridge/LuaBoundary.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "core/Logging.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/Interpreter.hpp"
-#include "scripting/LuaBoundary.hpp"
 
 namespace dz {
 
@@ -176,7 +177,8 @@ std::string callerPosition(lua_State* L)
 int requireFile(lua_State* L)
 {
     const std::string name = lua::stringArgument(L, std::max(lua_gettop(L), 1));
-    const auto* resources = ResourceManager::l_get(L);
+    const auto* resources
+        = static_cast<const ResourceManager*>(lua::registryPointer(L, lua::RegistrySlot::ResourceManager));
     if (resources == nullptr) {
         throw std::runtime_error("require: the interpreter has no resource folder");
     }

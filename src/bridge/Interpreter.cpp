@@ -1,4 +1,4 @@
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/Logging.hpp"
-#include "scripting/LuaBoundary.hpp"
+#include "bridge/LuaBoundary.hpp"
 
 namespace dz::lua {
 

@@ -1,4 +1,4 @@
-#include "scripting/ScriptObject.hpp"
+#include "bridge/ScriptObject.hpp"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "scripting/LuaBoundary.hpp"
+#include "bridge/LuaBoundary.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaRegistry.hpp"
 
 #include <lua.hpp>
 

@@ -1,12 +1,12 @@
-#include "scripting/LuaBridge.hpp"
+#include "bridge/LuaBridge.hpp"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include "resources/ResourceManager.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "support/TempDir.hpp"
-#include "scripting/LuaTestSupport.hpp"
+#include "bridge/LuaTestSupport.hpp"
 
 namespace {
 

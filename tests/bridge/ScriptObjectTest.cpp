@@ -1,8 +1,8 @@
-#include "scripting/ScriptObject.hpp"
+#include "bridge/ScriptObject.hpp"
 
 #include <gtest/gtest.h>
 
-#include "scripting/LuaTestSupport.hpp"
+#include "bridge/LuaTestSupport.hpp"
 
 namespace {
 

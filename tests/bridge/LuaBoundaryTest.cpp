@@ -1,9 +1,9 @@
-#include "scripting/LuaBoundary.hpp"
+#include "bridge/LuaBoundary.hpp"
 
 #include <gtest/gtest.h>
 
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaTestSupport.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaTestSupport.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 
 #include <array>
 #include <stdexcept>

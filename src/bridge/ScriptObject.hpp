@@ -6,6 +6,18 @@
 
 namespace dz::lua {
 
+// The names of the script object types; scripts see them in error messages
+// ("bad argument #1 to 'addItem' (Item expected, got number)").
+inline constexpr const char* SceneType = "Scene";
+inline constexpr const char* PlayerType = "Player";
+inline constexpr const char* DescriptionTextType = "DescriptionText";
+inline constexpr const char* ItemType = "Item";
+inline constexpr const char* ZoneType = "Zone";
+inline constexpr const char* ModalWindowType = "ModalWindow";
+inline constexpr const char* MessagesWindowType = "MessagesWindow";
+inline constexpr const char* OptionsWindowType = "OptionsWindow";
+inline constexpr const char* InventoryWindowType = "InventoryWindow";
+
 // The payload of every script object (a full userdata with one of the
 // registered metatables "Scene", "Player", "Item", …). It stands for one engine
 // object in one of three ways:
