@@ -6,10 +6,11 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
+#include "bridge/LuaRegistry.hpp"
 #include "core/Logging.hpp"
+#include "core/Messages.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
-#include "bridge/LuaRegistry.hpp"
 #include "traffic/Zarvello.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
@@ -105,8 +106,7 @@ void GameScreen::createPlayer()
         // that asks for it, in the middle of play.
         for (const auto& state : Player::stateNames()) {
             if (!player->hasState(state)) {
-                throw std::runtime_error(
-                    fmt::format("object '{}' does not contain state '{}", playerDescription.id, state));
+                throw std::runtime_error(message::missingState(playerDescription.id, state));
             }
         }
     } catch (const std::exception& error) {

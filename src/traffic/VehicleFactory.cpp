@@ -1,6 +1,7 @@
 #include "traffic/VehicleFactory.hpp"
 
 #include "audio/AudioLocator.hpp"
+#include "core/Messages.hpp"
 #include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "world/Background.hpp"
@@ -55,12 +56,11 @@ void requireDirectionStates(const VehicleInfo& info)
 {
     for (const char* state : DirectionStates) {
         if (info.states.count(state) == 0) {
-            throw std::runtime_error(fmt::format("object '{}' does not contain state '{}", info.id, state));
+            throw std::runtime_error(message::missingState(info.id, state));
         }
     }
     if (!info.instance.defaultState.empty() && info.states.count(info.instance.defaultState) == 0) {
-        throw std::runtime_error(
-            fmt::format("object '{}' does not contain state '{}", info.id, info.instance.defaultState));
+        throw std::runtime_error(message::missingState(info.id, info.instance.defaultState));
     }
 }
 

@@ -47,7 +47,6 @@ public:
     const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return vehicles; }
     VehicleFactory& getVehicleFactory() const { return *vehicleFactory; }
     bool isTrafficEnabled() const { return trafficEnabled; }
-    bool areCollisionsEnabled() const { return collisionsEnabled; }
     const HackerTerminal& getTerminal() const { return terminal; }
     const sf::Sound& getPlaygroundSound() const { return playgroundSound; }
     sf::Vector2f getPlaygroundPosition() const { return playgroundPosition; }
