@@ -253,17 +253,6 @@ std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function
     return results;
 }
 
-std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function, std::string_view table)
-{
-    return CallLuaFunction(L, function, table, LuaValues{});
-}
-
-std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function, std::string_view table,
-                                         const LuaValue& argument)
-{
-    return CallLuaFunction(L, function, table, LuaValues{argument});
-}
-
 bool loadSceneScript(lua_State* L, const std::string& sceneName, const std::string& fileName)
 {
     if (L == nullptr) {

@@ -31,9 +31,6 @@ using LuaValues = std::vector<LuaValue>;
 // back at its height from before the call in every case.
 std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function, std::string_view table,
                                          const LuaValues& arguments);
-std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function, std::string_view table);
-std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function, std::string_view table,
-                                         const LuaValue& argument);
 
 // Runs the script file `fileName` in an environment table of its own, which
 // reads missing names from the globals, and publishes that table as the
@@ -41,25 +38,11 @@ std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function
 // '{}' because: {}", when the file cannot be loaded or fails while running.
 bool loadSceneScript(lua_State* L, const std::string& sceneName, const std::string& fileName);
 
-namespace detail {
-
-template <typename T>
-std::string sceneNameOf(const T& scene)
-{
-    if constexpr (requires { scene.getName(); }) {
-        return std::string(scene.getName());
-    } else {
-        return std::string(scene.name());
-    }
-}
-
-} // namespace detail
-
-// loadSceneScript for a scene object that tells its name through getName() or name().
+// loadSceneScript for a scene object that tells its name through getName().
 template <typename T>
 bool loadSceneLuaFile(const T& scene, const std::string& fileName, lua_State* L)
 {
-    return loadSceneScript(L, detail::sceneNameOf(scene), fileName);
+    return loadSceneScript(L, std::string(scene.getName()), fileName);
 }
 
 // The scripts' `require`: runs "lua/<name>" from the resource folder in the

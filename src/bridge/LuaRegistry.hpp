@@ -6,7 +6,7 @@ namespace dz::lua {
 
 // The engine objects the script functions reach through the interpreter
 // registry, in the order they are registered.
-enum class RegistrySlot { GameScreen, ItemFactory, ResourceManager };
+enum class RegistrySlot { ItemFactory, ResourceManager };
 
 // Stores `pointer` as a light pointer in the registry with the registry's
 // reference mechanism and remembers the reference number for `slot`.

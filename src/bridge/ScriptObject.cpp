@@ -65,14 +65,4 @@ ScriptObject* testObject(lua_State* L, int index, const char* typeName)
     return static_cast<ScriptObject*>(luaL_testudata(L, index, typeName));
 }
 
-int makeReference(lua_State* L)
-{
-    return luaL_ref(L, LUA_REGISTRYINDEX);
-}
-
-void releaseReference(lua_State* L, int reference)
-{
-    luaL_unref(L, LUA_REGISTRYINDEX, reference);
-}
-
 } // namespace dz::lua

@@ -83,9 +83,5 @@ void pushWeak(lua_State* L, const char* typeName, const std::shared_ptr<T>& obje
 // otherwise null. Never raises a Lua error.
 ScriptObject* testObject(lua_State* L, int index, const char* typeName);
 
-// Stores the value on top of the stack in the registry (popping it) and
-// returns the reference; releaseReference gives it back.
-int makeReference(lua_State* L);
-void releaseReference(lua_State* L, int reference);
 
 } // namespace dz::lua

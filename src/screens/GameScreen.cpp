@@ -6,7 +6,6 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "bridge/LuaRegistry.hpp"
 #include "core/Logging.hpp"
 #include "core/Messages.hpp"
 #include "resources/ResourceManager.hpp"
@@ -57,13 +56,15 @@ const std::vector<std::string>& GameScreen::sceneNames()
     return names;
 }
 
-GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits)
+GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits,
+    ModalWindow::Runner runWindow)
     : Screen(resourceManager, target)
     , lua(std::make_unique<lua::Interpreter>(std::move(scriptLimits)))
     , itemFactory(std::make_shared<ItemFactory>(resourceManager))
     , gameWorld(std::make_shared<GameWorld>())
+    , runWindow(std::move(runWindow))
 {
-    initLua(lua->state(), *this, *itemFactory, resourceManager);
+    initLuaState(lua->state(), *itemFactory, resourceManager);
 
     createPlayer();
 
@@ -130,7 +131,7 @@ GameScreen::~GameScreen()
 
 void GameScreen::createScenes()
 {
-    const SceneSetup setup{resourceManager, target, player, getLuaState(), itemFactory, gameWorld, hud};
+    const SceneSetup setup{resourceManager, target, player, getLuaState(), itemFactory, gameWorld, hud, runWindow};
     scenes[Zarvello::SCENE_NAME]
         = buildScene(Zarvello::SCENE_NAME, [&setup] { return std::make_shared<Zarvello>(setup); });
     for (const auto& name : sceneNames()) {
@@ -173,15 +174,6 @@ UpdateResult GameScreen::update()
 void GameScreen::draw()
 {
     currentScene->draw();
-}
-
-GameScreen* GameScreen::l_get(lua_State* L)
-{
-    auto* screen = static_cast<GameScreen*>(lua::registryPointer(L, lua::RegistrySlot::GameScreen));
-    if (screen == nullptr || screen->getLuaState() != L) {
-        return nullptr;
-    }
-    return screen;
 }
 
 } // namespace dz

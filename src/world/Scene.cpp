@@ -141,6 +141,7 @@ void from_json(const nlohmann::json& json, BackgroundMusic& music)
 Scene::Scene(const std::string& name, const SceneSetup& setup)
     : Screen(setup.resourceManager, setup.window),
       name(name),
+      windowRunner(setup.runWindow ? setup.runWindow : [](ModalWindow& window) { window.exec(); }),
       luaState(setup.lua),
       descriptionText(std::make_unique<DescriptionText>(setup.resourceManager, setup.window)),
       debugWindow(std::make_unique<DebugWindow>(setup.resourceManager, setup.window)),
@@ -155,7 +156,7 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
 
     if (luaState != nullptr) {
         lua::pushAddress(luaState, lua::SceneType, this);
-        scriptReference = lua::makeReference(luaState);
+        scriptReference = lua::Reference(luaState);
     }
     loadScript();
 
@@ -212,23 +213,6 @@ void Scene::loadScript()
     if (!loadSceneLuaFile(*this, fileName, luaState)) {
         logger->warn("Could not load scene luafile {}", fileName);
     }
-}
-
-void Scene::releaseScriptObjects()
-{
-    if (luaState == nullptr) {
-        return;
-    }
-    for (const auto& item : items) {
-        if (item) {
-            releaseItemReference(*item);
-        }
-    }
-    if (scriptReference != 0) {
-        lua::releaseReference(luaState, scriptReference);
-        scriptReference = 0;
-    }
-    luaState = nullptr;
 }
 
 void Scene::init()
@@ -339,18 +323,12 @@ void Scene::afterDraw() {}
 
 void Scene::customUpdateCurrentTile(const TileInfo&) {}
 
-Scene::ModalAnswerer Scene::modalAnswerer;
-
 void Scene::runModal(ModalWindow& window)
 {
-    // Checked here too, so that windows tests answer behave as the game's,
+    // Checked here too, so that a runner handed in behaves as the game's,
     // and the refusal names the scene.
     ModalWindow::requireWindowThread(fmt::format("scene '{}'", name));
-    if (modalAnswerer) {
-        modalAnswerer(*this, window);
-        return;
-    }
-    window.exec();
+    windowRunner(window);
 }
 
 void Scene::showHelp()
@@ -441,10 +419,7 @@ void Scene::placeItem(const std::shared_ptr<Item>& item)
         item->setScale(fit(tileSize.x * mapScale.x, frame.x), fit(tileSize.y * mapScale.y, frame.y));
     }
 
-    if (luaState != nullptr) {
-        lua::pushWeak(luaState, lua::ItemType, item);
-        item->setScriptReference(lua::makeReference(luaState));
-    }
+    makeItemReference(item);
     items.push_back(item);
 }
 
@@ -516,18 +491,25 @@ bool Scene::eraseItem(const std::shared_ptr<Item>& item)
 
 int Scene::itemReference(const std::shared_ptr<Item>& item)
 {
-    if (item->getScriptReference() == 0 && luaState != nullptr) {
-        lua::pushWeak(luaState, lua::ItemType, item);
-        item->setScriptReference(lua::makeReference(luaState));
+    if (item->getScriptReference() == 0) {
+        makeItemReference(item);
     }
     return item->getScriptReference();
 }
 
+void Scene::makeItemReference(const std::shared_ptr<Item>& item)
+{
+    if (luaState == nullptr) {
+        return;
+    }
+    lua::pushWeak(luaState, lua::ItemType, item);
+    const auto& reference = itemReferences[item.get()] = lua::Reference(luaState);
+    item->setScriptReference(reference.get());
+}
+
 void Scene::releaseItemReference(Item& item)
 {
-    if (luaState != nullptr && item.getScriptReference() != 0) {
-        lua::releaseReference(luaState, item.getScriptReference());
-    }
+    itemReferences.erase(&item);
     item.setScriptReference(0);
 }
 
@@ -567,7 +549,7 @@ std::optional<LuaValues> Scene::callScript(std::string_view function, const LuaV
 
 LuaValue Scene::sceneArgument() const
 {
-    return {LUA_REGISTRYINDEX, scriptReference};
+    return {LUA_REGISTRYINDEX, scriptReference.get()};
 }
 
 // ---------------------------------------------------------------- input
@@ -778,9 +760,8 @@ PollResult Scene::zoneAction()
     std::optional<bool> answer;
     if (luaState != nullptr) {
         pushZone(luaState, zone);
-        const int zoneReference = lua::makeReference(luaState);
-        answer = firstAnswer(callScript(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneReference}}));
-        lua::releaseReference(luaState, zoneReference);
+        const lua::Reference zoneReference(luaState);
+        answer = firstAnswer(callScript(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneReference.get()}}));
     }
     if (!transition || answer == false) {
         return {};

@@ -85,7 +85,7 @@ public:
     std::optional<dz::LuaValues> call(const std::string& name, const std::string& body)
     {
         run("function Testland." + name + "()\n" + body + "\nend");
-        return dz::CallLuaFunction(L(), name, "Testland");
+        return dz::CallLuaFunction(L(), name, "Testland", {});
     }
 
     std::unique_ptr<dz::lua::Interpreter> interpreter;
@@ -215,13 +215,12 @@ class WindowTime : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::Scene::modalAnswerer = [clock = now](dz::Scene&, dz::ModalWindow&) { *clock += 1h; };
         world.script("Testland = Testland or {}");
     }
-    void TearDown() override { dz::Scene::modalAnswerer = nullptr; }
 
     std::shared_ptr<TimePoint> now = std::make_shared<TimePoint>();
-    dz::test::LuaApiWorld world{tickingLimits(now)};
+    // The scene's window runner: every window is answered an hour later.
+    dz::test::LuaApiWorld world{tickingLimits(now), [clock = now](dz::ModalWindow&) { *clock += 1h; }};
 };
 
 TEST_F(WindowTime, DoesNotCountAgainstTheBudget)
@@ -236,11 +235,11 @@ TEST_F(WindowTime, DoesNotCountAgainstTheBudget)
         SCOPED_TRACE(window);
         dz::test::LogCapture log("Lua");
         world.script("function Testland.onSelect()\n" + window + "\nfor i = 1, 100000 do end\nreturn true\nend");
-        const auto answer = dz::CallLuaFunction(world.L, "onSelect", "Testland");
+        const auto answer = dz::CallLuaFunction(world.L, "onSelect", "Testland", {});
         EXPECT_TRUE(answer.has_value()) << joined(log.lines());
         // A script that then runs on forever is still stopped.
         world.script("function Testland.onTileUpdate()\n" + window + "\nwhile true do end\nend");
-        EXPECT_FALSE(dz::CallLuaFunction(world.L, "onTileUpdate", "Testland").has_value());
+        EXPECT_FALSE(dz::CallLuaFunction(world.L, "onTileUpdate", "Testland", {}).has_value());
         EXPECT_TRUE(anyHas(log.at("error"), "callback 'onTileUpdate' took too long")) << joined(log.lines());
     }
 }

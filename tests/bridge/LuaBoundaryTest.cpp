@@ -125,7 +125,7 @@ TEST_F(LuaBoundary, ErrorsInsideACallbackAreLoggedByTheBridge)
 {
     dz::test::LogCapture log{"Lua"};
     run("function onSelect()\n engineError()\n return true\nend");
-    EXPECT_FALSE(dz::CallLuaFunction(L, "onSelect", "").has_value());
+    EXPECT_FALSE(dz::CallLuaFunction(L, "onSelect", "", {}).has_value());
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(log.at("error"),
               std::vector<std::string>{"error running lua function 'onSelect': test:2: sound 'horn.wav' was never cached"});

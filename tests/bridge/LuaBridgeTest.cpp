@@ -78,7 +78,7 @@ TEST_F(LuaBridge, MissingTableOrFunctionGivesNoResultAndLogsNothing)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        EXPECT_FALSE(CallLuaFunction(each.state, each.function, each.table).has_value());
+        EXPECT_FALSE(CallLuaFunction(each.state, each.function, each.table, {}).has_value());
         EXPECT_EQ(lua_gettop(L), 0);
     }
     EXPECT_TRUE(log.lines().empty());
@@ -94,16 +94,16 @@ TEST_F(LuaBridge, ResultsComeBackTypedAndInOrder)
         function several() return false, 1.25, "text" end
     )"));
 
-    const auto yes = CallLuaFunction(L, "yes", "city");
+    const auto yes = CallLuaFunction(L, "yes", "city", {});
     ASSERT_TRUE(yes.has_value());
     ASSERT_EQ(yes->size(), 1U);
     EXPECT_TRUE(GetLuaValue<bool>(yes->front()));
 
-    const auto nothing = CallLuaFunction(L, "nothing", "city");
+    const auto nothing = CallLuaFunction(L, "nothing", "city", {});
     ASSERT_TRUE(nothing.has_value()) << "a function that returns nothing was still called";
     EXPECT_TRUE(nothing->empty());
 
-    const auto half = CallLuaFunction(L, "half", "city");
+    const auto half = CallLuaFunction(L, "half", "city", {});
     ASSERT_TRUE(half.has_value());
     ASSERT_EQ(half->size(), 1U);
     EXPECT_EQ(half->front().type, LUA_TNUMBER);
@@ -119,11 +119,11 @@ TEST_F(LuaBridge, ResultsComeBackTypedAndInOrder)
         },
         std::runtime_error);
 
-    const auto whole = CallLuaFunction(L, "whole", "city");
+    const auto whole = CallLuaFunction(L, "whole", "city", {});
     ASSERT_TRUE(whole.has_value());
     EXPECT_FLOAT_EQ(GetLuaValue<float>(whole->at(0)), 7.0F);
 
-    const auto several = CallLuaFunction(L, "several", "city");
+    const auto several = CallLuaFunction(L, "several", "city", {});
     ASSERT_TRUE(several.has_value());
     ASSERT_EQ(several->size(), 3U);
     EXPECT_FALSE(GetLuaValue<bool>(several->at(0)));
@@ -162,7 +162,7 @@ TEST_F(LuaBridge, ArgumentsArriveInOrderWithTheirTypes)
     EXPECT_EQ(GetLuaValue<std::string>(results->at(3)), "before") << "strings end at their first NUL";
     EXPECT_EQ(GetLuaValue<std::string>(results->at(4)), "the scene");
 
-    const auto single = CallLuaFunction(L, "first", "city", LuaValue{LUA_TBOOLEAN, false});
+    const auto single = CallLuaFunction(L, "first", "city", LuaValues{{LUA_TBOOLEAN, false}});
     ASSERT_TRUE(single.has_value());
     EXPECT_EQ(GetLuaValue<std::string>(single->at(0)), "false");
     luaL_unref(L, LUA_REGISTRYINDEX, reference);
@@ -188,11 +188,11 @@ TEST_F(LuaBridge, BadArgumentsThrowWithoutCallingTheFunction)
         SCOPED_TRACE("payload of the wrong type for its tag");
         expectThrows({LUA_TNUMBER, 1.5F}, boost::bad_any_cast().what());
     }
-    EXPECT_THROW(CallLuaFunction(L, "touch", "city", LuaValue{LUA_TSTRING, 5}), boost::bad_any_cast);
+    EXPECT_THROW(CallLuaFunction(L, "touch", "city", LuaValues{{LUA_TSTRING, 5}}), boost::bad_any_cast);
     EXPECT_EQ(lua_gettop(L), 0);
 
     run("assert(city.called == nil and called == nil, 'the function ran')");
-    EXPECT_TRUE(CallLuaFunction(L, "touch", "city").has_value()) << "the next call works";
+    EXPECT_TRUE(CallLuaFunction(L, "touch", "city", {}).has_value()) << "the next call works";
     EXPECT_TRUE(log.at("error").empty());
 }
 
@@ -207,14 +207,14 @@ TEST_F(LuaBridge, UnsupportedResultsThrowAfterTheStackIsCleared)
     for (const auto* function : {"giveNil", "giveTable", "giveFunction"}) {
         SCOPED_TRACE(function);
         try {
-            CallLuaFunction(L, function, "city");
+            CallLuaFunction(L, function, "city", {});
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "unsupported return type");
         }
         EXPECT_EQ(lua_gettop(L), 0);
     }
-    const auto fine = CallLuaFunction(L, "fine", "city");
+    const auto fine = CallLuaFunction(L, "fine", "city", {});
     ASSERT_TRUE(fine.has_value());
     EXPECT_EQ(GetLuaValue<std::string>(fine->at(0)), "ok");
 }
@@ -231,11 +231,11 @@ TEST_F(LuaBridge, ScriptErrorsAreLoggedAndTheNextCallWorks)
         end
     )"));
     log.clear();
-    EXPECT_FALSE(CallLuaFunction(L, "onSelect", "city").has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onSelect", "city", {}).has_value());
     EXPECT_EQ(lua_gettop(L), 0);
-    EXPECT_FALSE(CallLuaFunction(L, "onSelect", "city").has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onSelect", "city", {}).has_value());
     EXPECT_EQ(lua_gettop(L), 0);
-    const auto third = CallLuaFunction(L, "onSelect", "city");
+    const auto third = CallLuaFunction(L, "onSelect", "city", {});
     ASSERT_TRUE(third.has_value());
     EXPECT_FLOAT_EQ(GetLuaValue<float>(third->at(0)), 3.0F);
 
@@ -253,7 +253,7 @@ TEST_F(LuaBridge, ScenesWithTheSameFunctionNameKeepTheirOwn)
 
     for (const auto* scene : {"city", "bar"}) {
         SCOPED_TRACE(scene);
-        const auto result = CallLuaFunction(L, "onEnter", scene);
+        const auto result = CallLuaFunction(L, "onEnter", scene, {});
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(GetLuaValue<std::string>(result->at(0)), scene);
     }
@@ -268,7 +268,7 @@ TEST_F(LuaBridge, SceneScriptsReadGlobalsFromRequiredFiles)
         loaded = require("greetings.lua")
         function greet() return GREETING, loaded end
     )"));
-    const auto result = CallLuaFunction(L, "greet", "city");
+    const auto result = CallLuaFunction(L, "greet", "city", {});
     ASSERT_TRUE(result.has_value());
     ASSERT_EQ(result->size(), 2U);
     EXPECT_EQ(GetLuaValue<std::string>(result->at(0)), "hello");
@@ -350,8 +350,8 @@ TEST_F(LuaBridge, RequireArgumentErrorsEndTheCallback)
 {
     run("function onInit() require({}) end\nfunction onEnter() require() end\n");
     log.clear();
-    EXPECT_FALSE(CallLuaFunction(L, "onInit", "").has_value());
-    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "").has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onInit", "", {}).has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "", {}).has_value());
     const std::vector<std::string> expected{
         "error running lua function 'onInit': test:1: bad argument #1 to 'require' (string expected, got table)",
         "error running lua function 'onEnter': test:2: bad argument #1 to 'require' (string expected, got no value)",
@@ -367,7 +367,7 @@ TEST(LuaBridgeWithoutResources, RequireFailsAsAScriptError)
     const std::string code = "function needsHelpers() require('helpers.lua') return true end";
     ASSERT_EQ(luaL_loadbufferx(L, code.data(), code.size(), "=test", "t"), LUA_OK);
     ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK);
-    EXPECT_FALSE(CallLuaFunction(L, "needsHelpers", "").has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "needsHelpers", "", {}).has_value());
     EXPECT_EQ(lua_gettop(L), 0);
     const std::vector<std::string> expected{
         "error running lua function 'needsHelpers': test:1: require: the interpreter has no resource folder"};
@@ -388,7 +388,7 @@ TEST_F(LuaBridge, BrokenSceneScriptIsReportedOnceAndTheGameGoesOn)
     EXPECT_EQ(log.at("debug"), std::vector<std::string>{"loading scene lua file " + file});
 
     log.clear();
-    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "bar").has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "bar", {}).has_value());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(loadScene("city", "function onEnter() return true end\n")) << "other scenes still load";
 }
@@ -415,8 +415,8 @@ TEST_F(LuaBridge, ScriptsThatBreakTheLookupAreReportedNotFatal)
     run("setmetatable(_G, { __index = function(_, name) error('undeclared ' .. name, 0) end,"
         "                   __newindex = function(_, name) error('assignment to ' .. name, 0) end })");
     log.clear();
-    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "bar").has_value());
-    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "nowhere").has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "bar", {}).has_value());
+    EXPECT_FALSE(CallLuaFunction(L, "onEnter", "nowhere", {}).has_value());
     EXPECT_FALSE(loadScene("house", "function onEnter() end\n"));
     EXPECT_EQ(lua_gettop(L), 0);
     const auto errors = log.at("error");
@@ -425,7 +425,7 @@ TEST_F(LuaBridge, ScriptsThatBreakTheLookupAreReportedNotFatal)
     EXPECT_EQ(errors[1], "error running lua function 'onEnter': undeclared nowhere");
     EXPECT_EQ(errors[2], "could not load scene lua file '" + (dir / "lua/house.lua").string()
                              + "' because: assignment to house");
-    EXPECT_TRUE(CallLuaFunction(L, "onEnter", "city").has_value());
+    EXPECT_TRUE(CallLuaFunction(L, "onEnter", "city", {}).has_value());
 }
 
 } // namespace

@@ -199,15 +199,6 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
     EXPECT_GE(game->getCurrentScene()->getCurrentTime(), sf::seconds(10.1f));
 }
 
-TEST_F(GameScreenTest, TheInterpreterKnowsItsGameScreenOnly)
-{
-    auto game = build();
-    EXPECT_EQ(dz::GameScreen::l_get(game->getLuaState()), game.get());
-    lua_State* foreign = luaL_newstate();
-    EXPECT_EQ(dz::GameScreen::l_get(foreign), nullptr);
-    lua_close(foreign);
-}
-
 TEST_F(GameScreenTest, MissingOrBrokenFilesAreReportedByName)
 {
     struct Case {
