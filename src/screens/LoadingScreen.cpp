@@ -7,6 +7,7 @@
 
 #include "core/Clock.hpp"
 #include "core/RandomNumber.hpp"
+#include "core/RandomSource.hpp"
 #include "core/ScreenIds.hpp"
 #include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
@@ -83,7 +84,7 @@ LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget&
 
     addDrawable(statusText);
     addDrawable(loadingTitle);
-    updateStatusText(*select_randomly(StatusTexts));
+    updateStatusText(*select_randomly(StatusTexts, RandomSource::presentation()));
     worker = std::thread(&LoadingScreen::loadGameScreen, this);
     lastStatusChange = timeSourceNow();
 }
@@ -157,8 +158,8 @@ UpdateResult LoadingScreen::update()
         return {ScreenAction::ScreenReady, gameScreen};
     }
     const sf::Time now = timeSourceNow();
-    if ((now - lastStatusChange).asMilliseconds() > RandomNumber<int>(1500, 3250)) {
-        updateStatusText(*select_randomly(StatusTexts));
+    if ((now - lastStatusChange).asMilliseconds() > RandomNumber<int>(1500, 3250, RandomSource::presentation())) {
+        updateStatusText(*select_randomly(StatusTexts, RandomSource::presentation()));
         lastStatusChange = now;
     }
     return {};

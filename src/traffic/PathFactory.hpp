@@ -48,9 +48,6 @@ public:
     void setTurningPoints(std::vector<TurningPoint> points);
     sf::Vector2i getMapSize() const { return mapSize; }
 
-    // Restarts the process-wide generator of the optional-turn draws from
-    // `seed`, so tests can replay the same routes.
-    static void seedTurns(std::uint32_t seed);
 
 private:
     bool isInside(sf::Vector2i tile) const;

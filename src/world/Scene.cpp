@@ -399,10 +399,10 @@ void Scene::placeItem(const std::shared_ptr<Item>& item)
     const auto tiles = background->getWorldTileRect();
     sf::Vector2f tile{*placement.x, *placement.y};
     if (tile.x == -1.f) {
-        tile.x = RandomNumber<float>(0.f, std::max(tiles.width - 1.f, 0.f));
+        tile.x = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.width) - 1, 0)));
     }
     if (tile.y == -1.f) {
-        tile.y = RandomNumber<float>(0.f, std::max(tiles.height - 1.f, 0.f));
+        tile.y = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.height) - 1, 0)));
     }
     item->setPosition(background->tileToPixel(tile));
 

@@ -1,4 +1,5 @@
 #include "core/SelectRandomly.hpp"
+#include "core/RandomSource.hpp"
 
 #include <array>
 #include <list>
@@ -19,7 +20,7 @@ TEST(SelectRandomly, EmptyContainerGivesItsEnd)
 
 TEST(SelectRandomly, ChoosesEveryElementAboutEquallyOften)
 {
-    dz::seedSelection(7);
+    dz::RandomSource::game().reseed(7);
     const std::list<char> letters{'a', 'b', 'c', 'd'};
     std::map<char, int> counts;
     for (int draw = 0; draw < 4000; ++draw) {
@@ -46,9 +47,9 @@ TEST(SelectRandomly, SameSeedReplaysTheSameChoices)
         }
         return picks;
     };
-    dz::seedSelection(123);
+    dz::RandomSource::game().reseed(123);
     const auto first = draw();
-    dz::seedSelection(123);
+    dz::RandomSource::game().reseed(123);
     EXPECT_EQ(draw(), first);
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
 #include "core/Clock.hpp"
+#include "core/RandomSource.hpp"
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/LoadingScreen.hpp"
@@ -197,6 +199,22 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
     game->update();
     EXPECT_EQ(game->getGameWorld()->timestr(), "8:10 AM");
     EXPECT_GE(game->getCurrentScene()->getCurrentTime(), sf::seconds(10.1f));
+}
+
+TEST_F(GameScreenTest, TheSameSeedStartsTheGameOnTheSameDay)
+{
+    const auto dayAfterSeeding = [this](std::uint32_t seed) {
+        dz::RandomSource::game().reseed(seed);
+        return build()->getGameWorld()->datestr();
+    };
+    std::set<std::string> days;
+    for (const std::uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        const auto day = dayAfterSeeding(seed);
+        EXPECT_EQ(dayAfterSeeding(seed), day);
+        days.insert(day);
+    }
+    EXPECT_EQ(days.size(), 3u);
 }
 
 TEST_F(GameScreenTest, MissingOrBrokenFilesAreReportedByName)

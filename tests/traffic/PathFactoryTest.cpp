@@ -1,4 +1,5 @@
 #include "traffic/PathFactory.hpp"
+#include "core/RandomSource.hpp"
 
 #include "core/Logging.hpp"
 #include "core/SelectRandomly.hpp"
@@ -39,8 +40,7 @@ class PathFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::seedSelection(2024);
-        PathFactory::seedTurns(2024);
+        dz::RandomSource::game().reseed(2024);
     }
 
     static PathFactory factory(sf::Vector2i size, std::vector<TurningPoint> edges, std::vector<TurningPoint> turns)

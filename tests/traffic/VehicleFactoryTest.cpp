@@ -1,4 +1,5 @@
 #include "traffic/VehicleFactory.hpp"
+#include "core/RandomSource.hpp"
 
 #include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
@@ -48,9 +49,7 @@ class VehicleFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::seedSelection(7);
-        dz::PathFactory::seedTurns(7);
-        VehicleFactory::seedSpeeds(7);
+        dz::RandomSource::game().reseed(7);
         ASSERT_TRUE(canvas.create(1280, 720));
         boost::filesystem::create_directories(folder / "maps");
         boost::filesystem::create_directories(folder / "vehicles");
