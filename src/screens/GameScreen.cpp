@@ -11,6 +11,7 @@
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
 #include "traffic/Zarvello.hpp"
+#include "world/SceneNames.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
 #include "world/ItemFactory.hpp"
@@ -40,19 +41,7 @@ auto buildScene(const std::string& name, Build&& build)
 
 const std::vector<std::string>& GameScreen::sceneNames()
 {
-    static const std::vector<std::string> names{
-        Zarvello::SCENE_NAME,
-        "EuclidHouse",
-        "Hospital",
-        "CourthouseInterior",
-        "PoliceStationInterior",
-        "FireStationInterior",
-        "ChineseRestaurantInterior",
-        "DeathCampInterior",
-        "ArizonaDesert",
-        "ZarvelloAirport",
-        "Africa",
-    };
+    static const std::vector<std::string> names(scenes::All.begin(), scenes::All.end());
     return names;
 }
 

@@ -9,6 +9,7 @@
 
 #include "ui/HackerTerminal.hpp"
 #include "world/Scene.hpp"
+#include "world/SceneNames.hpp"
 
 namespace dz {
 
@@ -22,7 +23,7 @@ class VehicleFactory;
 // terminal overlay and switching traffic and collisions.
 class Zarvello : public Scene {
 public:
-    static constexpr const char* SCENE_NAME = "Zarvello";
+    static constexpr const char* SCENE_NAME = scenes::City;
     static constexpr std::size_t MaxVehicles = 25;
 
     explicit Zarvello(const SceneSetup& setup);
