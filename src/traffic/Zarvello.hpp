@@ -9,6 +9,7 @@
 
 #include "ui/HackerTerminal.hpp"
 #include "world/Scene.hpp"
+#include "world/SceneNames.hpp"
 
 namespace dz {
 
@@ -22,7 +23,7 @@ class VehicleFactory;
 // terminal overlay and switching traffic and collisions.
 class Zarvello : public Scene {
 public:
-    static constexpr const char* SCENE_NAME = "Zarvello";
+    static constexpr const char* SCENE_NAME = scenes::City;
     static constexpr std::size_t MaxVehicles = 25;
 
     explicit Zarvello(const SceneSetup& setup);
@@ -47,7 +48,6 @@ public:
     const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return vehicles; }
     VehicleFactory& getVehicleFactory() const { return *vehicleFactory; }
     bool isTrafficEnabled() const { return trafficEnabled; }
-    bool areCollisionsEnabled() const { return collisionsEnabled; }
     const HackerTerminal& getTerminal() const { return terminal; }
     const sf::Sound& getPlaygroundSound() const { return playgroundSound; }
     sf::Vector2f getPlaygroundPosition() const { return playgroundPosition; }

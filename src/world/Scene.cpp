@@ -1,19 +1,19 @@
 #include "world/Scene.hpp"
 
-#include "app/Logging.hpp"
 #include "audio/AudioLocator.hpp"
 #include "audio/DelayedSound.hpp"
-#include "engine/KeyState.hpp"
+#include "bridge/ScriptObject.hpp"
+#include "core/KeyState.hpp"
+#include "core/Logging.hpp"
+#include "core/RandomNumber.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/LuaApi.hpp"
-#include "scripting/ScriptObject.hpp"
 #include "ui/DebugWindow.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
 #include "ui/InventoryWindow.hpp"
 #include "ui/ModalWindow.hpp"
 #include "ui/OptionsWindow.hpp"
-#include "ui/RandomNumber.hpp"
 #include "world/Background.hpp"
 #include "world/ItemFactory.hpp"
 #include "world/JsonReaders.hpp"
@@ -43,8 +43,6 @@ constexpr float ZoomStep = 0.035f;
 // Repeated zoom steps add float rounding; without some slack the last
 // allowed step back to a limit could be refused.
 constexpr float ZoomSlack = 1e-4f;
-constexpr std::uint16_t IntroScreenId = 20;
-constexpr std::uint16_t GameOverScreenId = 50;
 
 const char* const HelpText =
     "Here's some help old man..\n\nSPACE - Enter into new areas!\nA - PIck up Items and talk to NPCs\n"
@@ -143,6 +141,7 @@ void from_json(const nlohmann::json& json, BackgroundMusic& music)
 Scene::Scene(const std::string& name, const SceneSetup& setup)
     : Screen(setup.resourceManager, setup.window),
       name(name),
+      windowRunner(setup.runWindow ? setup.runWindow : [](ModalWindow& window) { window.exec(); }),
       luaState(setup.lua),
       descriptionText(std::make_unique<DescriptionText>(setup.resourceManager, setup.window)),
       debugWindow(std::make_unique<DebugWindow>(setup.resourceManager, setup.window)),
@@ -156,8 +155,8 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
     readMapFile();
 
     if (luaState != nullptr) {
-        lua::pushAddress(luaState, "Scene", this);
-        scriptReference = lua::makeReference(luaState);
+        lua::pushAddress(luaState, lua::SceneType, this);
+        scriptReference = lua::Reference(luaState);
     }
     loadScript();
 
@@ -214,23 +213,6 @@ void Scene::loadScript()
     if (!loadSceneLuaFile(*this, fileName, luaState)) {
         logger->warn("Could not load scene luafile {}", fileName);
     }
-}
-
-void Scene::releaseScriptObjects()
-{
-    if (luaState == nullptr) {
-        return;
-    }
-    for (const auto& item : items) {
-        if (item) {
-            releaseItemReference(*item);
-        }
-    }
-    if (scriptReference != 0) {
-        lua::releaseReference(luaState, scriptReference);
-        scriptReference = 0;
-    }
-    luaState = nullptr;
 }
 
 void Scene::init()
@@ -341,18 +323,12 @@ void Scene::afterDraw() {}
 
 void Scene::customUpdateCurrentTile(const TileInfo&) {}
 
-Scene::ModalAnswerer Scene::modalAnswerer;
-
 void Scene::runModal(ModalWindow& window)
 {
-    // Checked here too, so that windows tests answer behave as the game's,
+    // Checked here too, so that a runner handed in behaves as the game's,
     // and the refusal names the scene.
     ModalWindow::requireWindowThread(fmt::format("scene '{}'", name));
-    if (modalAnswerer) {
-        modalAnswerer(*this, window);
-        return;
-    }
-    window.exec();
+    windowRunner(window);
 }
 
 void Scene::showHelp()
@@ -423,10 +399,10 @@ void Scene::placeItem(const std::shared_ptr<Item>& item)
     const auto tiles = background->getWorldTileRect();
     sf::Vector2f tile{*placement.x, *placement.y};
     if (tile.x == -1.f) {
-        tile.x = RandomNumber<float>(0.f, std::max(tiles.width - 1.f, 0.f));
+        tile.x = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.width) - 1, 0)));
     }
     if (tile.y == -1.f) {
-        tile.y = RandomNumber<float>(0.f, std::max(tiles.height - 1.f, 0.f));
+        tile.y = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.height) - 1, 0)));
     }
     item->setPosition(background->tileToPixel(tile));
 
@@ -443,10 +419,7 @@ void Scene::placeItem(const std::shared_ptr<Item>& item)
         item->setScale(fit(tileSize.x * mapScale.x, frame.x), fit(tileSize.y * mapScale.y, frame.y));
     }
 
-    if (luaState != nullptr) {
-        lua::pushWeak(luaState, "Item", item);
-        item->setScriptReference(lua::makeReference(luaState));
-    }
+    makeItemReference(item);
     items.push_back(item);
 }
 
@@ -518,18 +491,25 @@ bool Scene::eraseItem(const std::shared_ptr<Item>& item)
 
 int Scene::itemReference(const std::shared_ptr<Item>& item)
 {
-    if (item->getScriptReference() == 0 && luaState != nullptr) {
-        lua::pushWeak(luaState, "Item", item);
-        item->setScriptReference(lua::makeReference(luaState));
+    if (item->getScriptReference() == 0) {
+        makeItemReference(item);
     }
     return item->getScriptReference();
 }
 
+void Scene::makeItemReference(const std::shared_ptr<Item>& item)
+{
+    if (luaState == nullptr) {
+        return;
+    }
+    lua::pushWeak(luaState, lua::ItemType, item);
+    const auto& reference = itemReferences[item.get()] = lua::Reference(luaState);
+    item->setScriptReference(reference.get());
+}
+
 void Scene::releaseItemReference(Item& item)
 {
-    if (luaState != nullptr && item.getScriptReference() != 0) {
-        lua::releaseReference(luaState, item.getScriptReference());
-    }
+    itemReferences.erase(&item);
     item.setScriptReference(0);
 }
 
@@ -569,7 +549,7 @@ std::optional<LuaValues> Scene::callScript(std::string_view function, const LuaV
 
 LuaValue Scene::sceneArgument() const
 {
-    return {LUA_REGISTRYINDEX, scriptReference};
+    return {LUA_REGISTRYINDEX, scriptReference.get()};
 }
 
 // ---------------------------------------------------------------- input
@@ -699,7 +679,7 @@ void Scene::showInventory()
         return;
     }
     try {
-        InventoryWindow inventory(*this, player, false);
+        InventoryWindow inventory(*this, player->getInventoryEntries(), false);
         runModal(inventory);
     } catch (const std::runtime_error& error) {
         logger->error("could not show the inventory: {}", error.what());
@@ -755,7 +735,7 @@ PollResult Scene::quitDialog()
         return {};
     }
     if (choice == 1u) {
-        return {true, ScreenAction::ChangeScreen, IntroScreenId};
+        return {true, ScreenAction::ChangeScreen, screen_id::Intro};
     }
     if (choice == 2u) {
         return {true, ScreenAction::Exit, {}};
@@ -780,9 +760,8 @@ PollResult Scene::zoneAction()
     std::optional<bool> answer;
     if (luaState != nullptr) {
         pushZone(luaState, zone);
-        const int zoneReference = lua::makeReference(luaState);
-        answer = firstAnswer(callScript(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneReference}}));
-        lua::releaseReference(luaState, zoneReference);
+        const lua::Reference zoneReference(luaState);
+        answer = firstAnswer(callScript(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneReference.get()}}));
     }
     if (!transition || answer == false) {
         return {};
@@ -976,7 +955,7 @@ UpdateResult Scene::update(sf::Time time)
 {
     currentTime = time;
     if (player && player->getHealth() == 0) {
-        return {ScreenAction::ChangeScreen, GameOverScreenId};
+        return {ScreenAction::ChangeScreen, screen_id::GameOver};
     }
     for (const auto& item : items) {
         item->update();

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "screens/Screen.hpp"
-#include "scripting/LuaBridge.hpp"
+#include "core/Screen.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaReference.hpp"
+#include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/TileInfo.hpp"
 
@@ -36,7 +38,6 @@ class GameWorld;
 class Hud;
 class Item;
 class ItemFactory;
-class ModalWindow;
 class Player;
 class ResourceManager;
 
@@ -49,6 +50,9 @@ struct SceneSetup {
     std::shared_ptr<ItemFactory> itemFactory;
     std::shared_ptr<GameWorld> gameWorld;
     std::shared_ptr<Hud> hud;
+    // Runs every window the scene (or its scripts) opens; empty runs the
+    // window's own loop.
+    ModalWindow::Runner runWindow = {};
 };
 
 // How the player looks and where it arrives in one scene: the map file's
@@ -98,7 +102,9 @@ public:
     static const luaL_Reg LuaMethods[];
 
     Scene(const std::string& name, const SceneSetup& setup);
-    // Leaves the interpreter alone: the game closes it before its scenes go.
+    // Gives back the registry entries of the scene's script objects while the
+    // interpreter lives; once the game has closed it (it does so before its
+    // scenes go) there is nothing to give back (see lua::Reference).
     ~Scene() override;
 
     void draw() override;
@@ -121,16 +127,9 @@ public:
     // The player has arrived on the tile `info` describes.
     virtual void updateCurrentTile(const TileInfo& info);
 
-    // Runs a window the scene opens until it is dismissed. Everything the
-    // scene (and its scripts) shows modally goes through here.
+    // Runs a window the scene opens until it is dismissed, through the set-up's
+    // runner. Everything the scene (and its scripts) shows modally goes through here.
     virtual void runModal(ModalWindow& window);
-
-    // Answers windows without a keyboard, for tests that drive the whole
-    // game screen (whose scenes they cannot subclass): while set, the base
-    // runModal hands every window to it instead of running the window's own
-    // event loop. The game never sets it.
-    using ModalAnswerer = std::function<void(Scene&, ModalWindow&)>;
-    static ModalAnswerer modalAnswerer;
 
     void showHelp();
 
@@ -156,11 +155,6 @@ public:
     // current, under the centre the player will have on arrival.
     sf::Vector2f getPlayerTile() const;
 
-    // Gives back the registry entries of the scene's script objects. For an
-    // owner that keeps the interpreter after dropping the scene; the
-    // destructor cannot do it because the game closes the interpreter first.
-    void releaseScriptObjects();
-
     const std::string& getName() const { return name; }
     const std::shared_ptr<Background>& getBackground() const { return background; }
     // The player and the HUD while the scene is current, otherwise null.
@@ -170,7 +164,7 @@ public:
     DebugWindow& getDebugWindow() const { return *debugWindow; }
     const std::vector<std::shared_ptr<Item>>& getItems() const { return items; }
     lua_State* getLuaState() const { return luaState; }
-    int getScriptReference() const { return scriptReference; }
+    int getScriptReference() const { return scriptReference.get(); }
     sf::View& getView() { return view; }
     const sf::View& getView() const { return view; }
     ItemFactory& getItemFactory() const { return *itemFactory; }
@@ -226,13 +220,15 @@ private:
     // The item's script object, made on first need for items that came
     // into the list without one.
     int itemReference(const std::shared_ptr<Item>& item);
+    void makeItemReference(const std::shared_ptr<Item>& item);
     void releaseItemReference(Item& item);
     // Takes the entry holding this very item out of the list; false when none does.
     bool eraseItem(const std::shared_ptr<Item>& item);
 
     std::string name;
+    ModalWindow::Runner windowRunner;
     lua_State* luaState;
-    int scriptReference = 0;
+    lua::Reference scriptReference;
     CallbackInfo callbacks;
     std::unique_ptr<DescriptionText> descriptionText;
     std::unique_ptr<DebugWindow> debugWindow;
@@ -249,6 +245,9 @@ private:
     // so it must outlive them.
     std::shared_ptr<ItemFactory> itemFactory;
     std::vector<std::shared_ptr<Item>> items;
+    // The script objects of the listed items; an item's entry goes when it
+    // leaves the list. The item keeps the number for the scripts' callbacks.
+    std::map<const Item*, lua::Reference> itemReferences;
     std::map<sf::Time, ItemInstanceInfo> respawnQueue;
     std::shared_ptr<spdlog::logger> logger;
     sf::Time currentTime;
