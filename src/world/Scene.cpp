@@ -48,14 +48,6 @@ const char* const HelpText =
     "Here's some help old man..\n\nSPACE - Enter into new areas!\nA - PIck up Items and talk to NPCs\n"
     "I - Show inventory\nArrows - Walk\nSHIFT + Arrows - Run\n\nWalk around and enjoy Zarvello!\n";
 
-template <typename T>
-void readKey(const nlohmann::json& object, const char* key, T& target)
-{
-    if (const auto found = object.find(key); found != object.end()) {
-        target = found->get<T>();
-    }
-}
-
 bool held(sf::Keyboard::Key key)
 {
     return KeyState::isPressed(key);
@@ -94,49 +86,6 @@ LuaValue number(float value)
 }
 
 } // namespace
-
-void from_json(const nlohmann::json& json, AvatarInfo& avatar)
-{
-    if (!json.is_object()) {
-        return;
-    }
-    if (const auto found = json.find("start"); found != json.end()) {
-        readVector(*found, avatar.start);
-    }
-    if (const auto found = json.find("scale"); found != json.end()) {
-        readVector(*found, avatar.scale);
-    }
-    if (const auto found = json.find("source"); found != json.end()) {
-        readVector(*found, avatar.source);
-    }
-    if (const auto found = json.find("origin"); found != json.end()) {
-        readVector(*found, avatar.origin);
-    }
-    readOptionalNumber(json, "stepsize", avatar.stepsize);
-    readKey(json, "state", avatar.state);
-}
-
-void from_json(const nlohmann::json& json, CallbackInfo& callbacks)
-{
-    if (!json.is_object()) {
-        return;
-    }
-    readKey(json, "onInit", callbacks.onInit);
-    readKey(json, "onEnter", callbacks.onEnter);
-    readKey(json, "onExit", callbacks.onExit);
-    readKey(json, "onTileUpdate", callbacks.onTileUpdate);
-}
-
-void from_json(const nlohmann::json& json, BackgroundMusic& music)
-{
-    if (!json.is_object()) {
-        return;
-    }
-    readKey(json, "file", music.file);
-    readOptionalNumber(json, "volume", music.volume);
-    readKey(json, "loop", music.loop);
-    readKey(json, "enabled", music.enabled);
-}
 
 Scene::Scene(const std::string& name, const SceneSetup& setup)
     : Screen(setup.resourceManager, setup.window),
