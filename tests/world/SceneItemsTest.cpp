@@ -1,11 +1,14 @@
 #include "world/Scene.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bridge/Interpreter.hpp"
+#include "core/RandomSource.hpp"
 #include "bridge/LuaBoundary.hpp"
 #include "support/LogCapture.hpp"
 #include "support/SfmlPrinters.hpp"
@@ -470,6 +473,26 @@ TEST_F(SceneItems, ASceneThatOutlivesItsInterpreterLeavesItAlone)
     interpreter.reset();
     EXPECT_EQ(scene->getScriptReference(), 0);
     scene.reset(); // gives nothing back to the closed interpreter
+}
+
+TEST_F(SceneItems, TheSameSeedPlacesRandomItemsOnTheSameTiles)
+{
+    nlohmann::json instances = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i) {
+        instances.push_back({{"x", "random"}, {"y", "random"}});
+    }
+    const auto placedAfterSeeding = [&](std::uint32_t seed) {
+        dz::RandomSource::game().reseed(seed);
+        std::vector<sf::Vector2f> positions;
+        for (const auto& item : sceneWith({{"gem", {{"instances", instances}}}}).getItems()) {
+            positions.push_back(item->getPosition());
+        }
+        return positions;
+    };
+    const auto first = placedAfterSeeding(8);
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(placedAfterSeeding(8), first);
+    EXPECT_NE(placedAfterSeeding(9), first);
 }
 
 } // namespace
