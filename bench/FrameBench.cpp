@@ -26,7 +26,7 @@
 #include <SFML/Graphics.hpp>
 #include <fmt/format.h>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "engine/FrameLoop.hpp"
 #include "engine/GorbelEngine.hpp"
 #include "engine/ScreenCatalog.hpp"

@@ -7,6 +7,7 @@
 // Needs a display (textures); run it under xvfb-run like the tests.
 
 #include <benchmark/benchmark.h>
+#include "core/RandomSource.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -28,10 +29,10 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/Interpreter.hpp"
-#include "scripting/LuaBridge.hpp"
+#include "bridge/Interpreter.hpp"
+#include "bridge/LuaBridge.hpp"
 #include "settings/Settings.hpp"
 #include "support/Environment.hpp"
 #include "support/Results.hpp"
@@ -41,6 +42,7 @@
 #include "traffic/Vehicle.hpp"
 #include "traffic/VehicleFactory.hpp"
 #include "world/Background.hpp"
+#include "traffic/RoadNotation.hpp"
 #include "world/Grammars.hpp"
 #include "world/Item.hpp"
 
@@ -124,7 +126,7 @@ struct City {
 void routeGeneration(benchmark::State& state)
 {
     const auto& city = City::get();
-    PathFactory::seedTurns(7);
+    dz::RandomSource::game().reseed(7);
     std::size_t points = 0;
     for (auto _ : state) {
         auto route = city.paths->makeRiboPath();
@@ -480,8 +482,7 @@ void itemAnimationTickBaseline(benchmark::State& state)
 void vehicleStep(benchmark::State& state)
 {
     auto& city = City::get();
-    VehicleFactory::seedSpeeds(3);
-    PathFactory::seedTurns(3);
+    dz::RandomSource::game().reseed(3);
     ManualTime time;
     const auto vehicle = city.vehicles->createVehicle();
     const Path route = vehicle->getPath();
@@ -500,8 +501,7 @@ void vehicleStep(benchmark::State& state)
 void vehicleStepBaseline(benchmark::State& state)
 {
     auto& city = City::get();
-    VehicleFactory::seedSpeeds(3);
-    PathFactory::seedTurns(3);
+    dz::RandomSource::game().reseed(3);
     const auto vehicle = city.vehicles->createVehicle();
     const auto points = vehicle->getWorldPoints();
     const float speed = vehicle->getSpeed() * vehicle->getScale().x;

@@ -15,7 +15,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "traffic/TrafficSimulation.hpp"
 
 namespace {

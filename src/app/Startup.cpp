@@ -16,12 +16,13 @@
 #include <fmt/format.h>
 
 #include "app/BuildInfo.hpp"
-#include "app/Logging.hpp"
-#include "app/Platform.hpp"
-#include "app/SettingsKeys.hpp"
 #include "app/WindowSize.hpp"
+#include "core/Logging.hpp"
+#include "core/Platform.hpp"
+#include "core/RandomSource.hpp"
+#include "core/SettingsKeys.hpp"
+#include "core/ShutdownRequest.hpp"
 #include "engine/FrameLoop.hpp"
-#include "engine/ShutdownRequest.hpp"
 
 namespace po = boost::program_options;
 
@@ -77,7 +78,8 @@ po::options_description declareOptions()
         ("resources,r", po::value<std::string>(), "path of resource folder")
         ("screen,s", po::value<std::uint16_t>(), "start screen id")
         ("window-size,w", po::value<std::string>(), "window size")
-        ("version,v", "print version string");
+        ("version,v", "print version string")
+        ("seed", po::value<std::uint32_t>(), "repeat the chance of an earlier run");
     return options;
 }
 
@@ -141,6 +143,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
     if (const auto found = parsed.find("screen"); found != parsed.end() && !found->second.empty()) {
         line.screen = found->second.as<std::uint16_t>();
     }
+    if (const auto found = parsed.find("seed"); found != parsed.end() && !found->second.empty()) {
+        line.seed = found->second.as<std::uint32_t>();
+    }
     return line;
 }
 
@@ -179,6 +184,11 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     logger->info("Starting {} v{}", GameTitle, GameVersion);
     logger->info("built on {} for {}", buildStamp(), getOsString());
+    if (line.seed) {
+        RandomSource::game().reseed(*line.seed);
+    }
+    // With this number, --seed plays the same clock, items and traffic again.
+    logger->debug("random seed {}", RandomSource::game().seed());
 
     const std::string configFile = line.config.value_or(getDefaultConfigFile());
     std::shared_ptr<qor::Settings> settings;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Platform.hpp"
+#include "core/Platform.hpp"
 #include "settings/Settings.hpp"
 
 // A new settings registry with the game's five keys, defaults and validators.
@@ -33,6 +33,7 @@ struct CommandLine {
     std::optional<std::string> resources;
     std::optional<std::uint16_t> screen;
     std::optional<std::string> windowSize;
+    std::optional<std::uint32_t> seed;
 };
 
 // Reads the command line; errors are written to `err` in the command-line

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 
 namespace dz {
 

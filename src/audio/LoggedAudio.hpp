@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/Logging.hpp"
 #include "audio/IAudio.hpp"
+#include "core/Logging.hpp"
 
 namespace dz {
 

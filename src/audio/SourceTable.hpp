@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "app/Logging.hpp"
 #include "audio/IAudio.hpp"
+#include "core/Logging.hpp"
 
 namespace dz {
 

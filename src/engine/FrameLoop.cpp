@@ -1,7 +1,7 @@
 #include "engine/FrameLoop.hpp"
 
+#include "core/ShutdownRequest.hpp"
 #include "engine/GorbelEngine.hpp"
-#include "engine/ShutdownRequest.hpp"
 #include "ui/WindowThread.hpp"
 
 namespace dz {

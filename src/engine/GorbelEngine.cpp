@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "app/SettingsKeys.hpp"
 #include "audio/AudioLocator.hpp"
 #include "audio/LoggedAudio.hpp"
 #include "audio/MusicAudio.hpp"
 #include "audio/NullAudio.hpp"
 #include "audio/SfxAudio.hpp"
+#include "core/SettingsKeys.hpp"
 
 namespace dz {
 

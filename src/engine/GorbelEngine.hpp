@@ -7,10 +7,10 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
+#include "core/Screen.hpp"
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
-#include "screens/Screen.hpp"
 
 namespace dz {
 

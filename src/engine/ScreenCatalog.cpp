@@ -1,10 +1,10 @@
 #include "engine/ScreenCatalog.hpp"
 
+#include "core/Screen.hpp"
 #include "screens/GameOverScreen.hpp"
 #include "screens/GameScreen.hpp"
 #include "screens/IntroScreen.hpp"
 #include "screens/LoadingScreen.hpp"
-#include "screens/Screen.hpp"
 #include "screens/SettingsScreen.hpp"
 #include "screens/SplashScreen.hpp"
 
@@ -22,17 +22,15 @@ ScreenMaker maker()
 
 } // namespace
 
-GameScreenBuilder gameScreenBuilder()
-{
-    return maker<GameScreen>();
-}
-
 ScreenCatalog gameScreens()
 {
     ScreenCatalog catalog;
     catalog.splash = maker<SplashScreen>();
     catalog.byId[screen_id::Intro] = maker<IntroScreen>();
-    catalog.byId[screen_id::Loading] = maker<LoadingScreen>();
+    // The loading screen builds the game screen on its worker thread.
+    catalog.byId[screen_id::Loading] = [](ResourceManager& resources, sf::RenderTarget& target) {
+        return std::make_shared<LoadingScreen>(resources, target, maker<GameScreen>());
+    };
     catalog.byId[screen_id::Game] = maker<GameScreen>();
     catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();
     catalog.byId[screen_id::Settings] = maker<SettingsScreen>();

@@ -7,6 +7,8 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
+#include "core/ScreenIds.hpp"
+
 namespace dz {
 
 class ResourceManager;
@@ -20,14 +22,6 @@ struct ScreenCatalog {
     ScreenMaker splash;
     std::map<std::uint16_t, ScreenMaker> byId;
 };
-
-namespace screen_id {
-inline constexpr std::uint16_t Intro = 20;
-inline constexpr std::uint16_t Loading = 30;
-inline constexpr std::uint16_t Game = 40;
-inline constexpr std::uint16_t GameOver = 50;
-inline constexpr std::uint16_t Settings = 60;
-} // namespace screen_id
 
 // The game's own screens.
 ScreenCatalog gameScreens();

@@ -8,8 +8,6 @@
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 
-#include "scripting/LuaRegistry.hpp"
-
 namespace dz {
 
 ResourceManager::ResourceManager(const boost::filesystem::path& folder, std::shared_ptr<qor::Settings> settings)
@@ -141,11 +139,6 @@ std::optional<nlohmann::json> ResourceManager::getJson(const std::string& name) 
         return std::nullopt;
     }
     return nlohmann::json::parse(stream);
-}
-
-ResourceManager* ResourceManager::l_get(lua_State* L)
-{
-    return static_cast<ResourceManager*>(lua::registryPointer(L, lua::RegistrySlot::ResourceManager));
 }
 
 } // namespace dz

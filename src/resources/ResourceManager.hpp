@@ -14,7 +14,6 @@
 
 #include "settings/Settings.hpp"
 
-struct lua_State;
 
 namespace dz {
 
@@ -98,9 +97,6 @@ public:
         }
         return resource;
     }
-
-    // The resource manager registered with the script interpreter, or null.
-    static ResourceManager* l_get(lua_State* L);
 
     std::shared_ptr<qor::Settings> settings;
 

@@ -5,7 +5,7 @@
 
 #include <SFML/Graphics/Text.hpp>
 
-#include "engine/ScreenCatalog.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

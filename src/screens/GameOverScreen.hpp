@@ -2,7 +2,7 @@
 
 #include <SFML/Graphics/Font.hpp>
 
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 

@@ -6,11 +6,12 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
+#include "core/Messages.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
-#include "scripting/LuaRegistry.hpp"
 #include "traffic/Zarvello.hpp"
+#include "world/SceneNames.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
 #include "world/ItemFactory.hpp"
@@ -40,29 +41,19 @@ auto buildScene(const std::string& name, Build&& build)
 
 const std::vector<std::string>& GameScreen::sceneNames()
 {
-    static const std::vector<std::string> names{
-        Zarvello::SCENE_NAME,
-        "EuclidHouse",
-        "Hospital",
-        "CourthouseInterior",
-        "PoliceStationInterior",
-        "FireStationInterior",
-        "ChineseRestaurantInterior",
-        "DeathCampInterior",
-        "ArizonaDesert",
-        "ZarvelloAirport",
-        "Africa",
-    };
+    static const std::vector<std::string> names(scenes::All.begin(), scenes::All.end());
     return names;
 }
 
-GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits)
+GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits,
+    ModalWindow::Runner runWindow)
     : Screen(resourceManager, target)
     , lua(std::make_unique<lua::Interpreter>(std::move(scriptLimits)))
     , itemFactory(std::make_shared<ItemFactory>(resourceManager))
     , gameWorld(std::make_shared<GameWorld>())
+    , runWindow(std::move(runWindow))
 {
-    initLua(lua->state(), *this, *itemFactory, resourceManager);
+    initLuaState(lua->state(), *itemFactory, resourceManager);
 
     createPlayer();
 
@@ -105,8 +96,7 @@ void GameScreen::createPlayer()
         // that asks for it, in the middle of play.
         for (const auto& state : Player::stateNames()) {
             if (!player->hasState(state)) {
-                throw std::runtime_error(
-                    fmt::format("object '{}' does not contain state '{}", playerDescription.id, state));
+                throw std::runtime_error(message::missingState(playerDescription.id, state));
             }
         }
     } catch (const std::exception& error) {
@@ -130,7 +120,7 @@ GameScreen::~GameScreen()
 
 void GameScreen::createScenes()
 {
-    const SceneSetup setup{resourceManager, target, player, getLuaState(), itemFactory, gameWorld, hud};
+    const SceneSetup setup{resourceManager, target, player, getLuaState(), itemFactory, gameWorld, hud, runWindow};
     scenes[Zarvello::SCENE_NAME]
         = buildScene(Zarvello::SCENE_NAME, [&setup] { return std::make_shared<Zarvello>(setup); });
     for (const auto& name : sceneNames()) {
@@ -173,15 +163,6 @@ UpdateResult GameScreen::update()
 void GameScreen::draw()
 {
     currentScene->draw();
-}
-
-GameScreen* GameScreen::l_get(lua_State* L)
-{
-    auto* screen = static_cast<GameScreen*>(lua::registryPointer(L, lua::RegistrySlot::GameScreen));
-    if (screen == nullptr || screen->getLuaState() != L) {
-        return nullptr;
-    }
-    return screen;
 }
 
 } // namespace dz

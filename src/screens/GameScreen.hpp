@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.hpp"
-#include "screens/Screen.hpp"
-#include "scripting/Interpreter.hpp"
+#include "core/Clock.hpp"
+#include "core/Screen.hpp"
+#include "bridge/Interpreter.hpp"
+#include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
 
 struct lua_State;
@@ -26,16 +27,16 @@ class Scene;
 // screen's worker thread in normal play).
 class GameScreen : public Screen {
 public:
-    // `scriptLimits` bound every call into the scripts (the game keeps the defaults).
-    GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits = {});
+    // `scriptLimits` bound every call into the scripts, `runWindow` runs every
+    // window the scenes open (the game keeps the defaults: its own limits,
+    // each window's own loop).
+    GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits = {},
+        ModalWindow::Runner runWindow = {});
     ~GameScreen() override;
 
     void draw() override;
     PollResult poll(const sf::Event& event) override;
     UpdateResult update() override;
-
-    // The game screen registered with the interpreter `L`, or null.
-    static GameScreen* l_get(lua_State* L);
 
     // The scene names in the order they are created; the city comes first.
     static const std::vector<std::string>& sceneNames();
@@ -63,6 +64,7 @@ private:
     Clock clock;
     std::shared_ptr<GameWorld> gameWorld;
     std::shared_ptr<Hud> hud;
+    ModalWindow::Runner runWindow;
 };
 
 } // namespace dz

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "audio/AudioLocator.hpp"
-#include "engine/ScreenCatalog.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

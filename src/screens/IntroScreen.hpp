@@ -9,9 +9,9 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include "app/Logging.hpp"
-#include "engine/Clock.hpp"
-#include "screens/Screen.hpp"
+#include "core/Clock.hpp"
+#include "core/Logging.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 

@@ -5,11 +5,12 @@
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Context.hpp>
 
-#include "engine/Clock.hpp"
-#include "engine/ScreenCatalog.hpp"
+#include "core/Clock.hpp"
+#include "core/RandomNumber.hpp"
+#include "core/RandomSource.hpp"
+#include "core/ScreenIds.hpp"
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
-#include "traffic/SelectRandomly.hpp"
-#include "ui/RandomNumber.hpp"
 
 namespace dz {
 
@@ -56,11 +57,6 @@ std::shared_ptr<Screen> noGameScreen(ResourceManager&, sf::RenderTarget&)
 
 } // namespace
 
-LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
-    : LoadingScreen(resourceManager, target, gameScreenBuilder())
-{
-}
-
 LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target, GameScreenBuilder builder)
     : Screen(resourceManager, target)
     , logger(log::initializeLogger("LoadingScreen"))
@@ -88,7 +84,7 @@ LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget&
 
     addDrawable(statusText);
     addDrawable(loadingTitle);
-    updateStatusText(*select_randomly(StatusTexts));
+    updateStatusText(*select_randomly(StatusTexts, RandomSource::presentation()));
     worker = std::thread(&LoadingScreen::loadGameScreen, this);
     lastStatusChange = timeSourceNow();
 }
@@ -162,8 +158,8 @@ UpdateResult LoadingScreen::update()
         return {ScreenAction::ScreenReady, gameScreen};
     }
     const sf::Time now = timeSourceNow();
-    if ((now - lastStatusChange).asMilliseconds() > RandomNumber<int>(1500, 3250)) {
-        updateStatusText(*select_randomly(StatusTexts));
+    if ((now - lastStatusChange).asMilliseconds() > RandomNumber<int>(1500, 3250, RandomSource::presentation())) {
+        updateStatusText(*select_randomly(StatusTexts, RandomSource::presentation()));
         lastStatusChange = now;
     }
     return {};

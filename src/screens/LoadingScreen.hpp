@@ -11,8 +11,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Time.hpp>
 
-#include "app/Logging.hpp"
-#include "screens/Screen.hpp"
+#include "core/Logging.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 
@@ -22,16 +22,12 @@ extern const std::vector<std::string> StatusTexts;
 // Builds the game screen; the loading screen runs it on its worker thread.
 using GameScreenBuilder = std::function<std::shared_ptr<Screen>(ResourceManager&, sf::RenderTarget&)>;
 
-// The game's own builder (constructs the game screen).
-GameScreenBuilder gameScreenBuilder();
-
 // Screen 30: builds the game screen on a worker thread while it keeps drawing
 // a "Loading" title and a changing status line, then hands the finished game
 // screen to the engine. When building fails it shows what went wrong and
 // goes back to the main menu on Space.
 class LoadingScreen : public Screen {
 public:
-    LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
     LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target, GameScreenBuilder builder);
     ~LoadingScreen() override;
 

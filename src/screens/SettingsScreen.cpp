@@ -7,9 +7,9 @@
 #include <SFML/Graphics/Text.hpp>
 #include <fmt/format.h>
 
-#include "app/Logging.hpp"
-#include "app/SettingsKeys.hpp"
-#include "engine/ScreenCatalog.hpp"
+#include "core/Logging.hpp"
+#include "core/ScreenIds.hpp"
+#include "core/SettingsKeys.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

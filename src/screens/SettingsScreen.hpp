@@ -5,8 +5,8 @@
 #include <SFML/Graphics/Font.hpp>
 #include <boost/any.hpp>
 
-#include "app/Logging.hpp"
-#include "screens/Screen.hpp"
+#include "core/Logging.hpp"
+#include "core/Screen.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/CheckBox.hpp"
 #include "ui/widgets/Gui.hpp"

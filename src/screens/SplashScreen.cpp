@@ -6,9 +6,9 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "app/Logging.hpp"
 #include "audio/AudioLocator.hpp"
-#include "engine/ScreenCatalog.hpp"
+#include "core/Logging.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

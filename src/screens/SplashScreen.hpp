@@ -3,8 +3,8 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include "engine/Clock.hpp"
-#include "screens/Screen.hpp"
+#include "core/Clock.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 

@@ -1,5 +1,6 @@
 // The scripts' "Item" objects: what an item is and which animation it plays.
 
+#include "core/Messages.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "world/Item.hpp"
@@ -67,8 +68,7 @@ std::string knownState(lua_State* L, const Item& item)
 {
     std::string name = lua::stringArgument(L, 2);
     if (!item.hasState(name)) {
-        throw std::runtime_error(
-            fmt::format("object '{}' does not contain state '{}", item.getDescription().id, name));
+        throw std::runtime_error(message::missingState(item.getDescription().id, name));
     }
     return name;
 }

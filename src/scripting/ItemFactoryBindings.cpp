@@ -1,7 +1,7 @@
 // The scripts' global table ItemFactory: items made by scripts.
 
 #include "scripting/LuaApi.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "world/ItemFactory.hpp"
 

@@ -1,7 +1,7 @@
 // The scripts' table Log: lines on the logger "LuaScript", written as the
 // script gives them ("{}" in a message is not a placeholder).
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
 

@@ -1,9 +1,9 @@
 #include "scripting/LuaApi.hpp"
 
-#include "app/Logging.hpp"
 #include "audio/AudioLocator.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "core/Logging.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/InventoryWindow.hpp"
@@ -173,14 +173,13 @@ void createConstants(lua_State* L, const char* name, std::initializer_list<Const
 
 } // namespace
 
-void initLuaState(lua_State* L, void* gameScreen, ItemFactory& itemFactory, ResourceManager& resourceManager)
+void initLuaState(lua_State* L, ItemFactory& itemFactory, ResourceManager& resourceManager)
 {
     log::initializeLogger("Lua")->info("initializing Lua subsystem");
     luaL_openlibs(L);
     installTextOnlyLoaders(L);
     lua_register(L, "require", dz_lua_require);
 
-    lua::registerPointer(L, lua::RegistrySlot::GameScreen, gameScreen);
     lua::registerPointer(L, lua::RegistrySlot::ItemFactory, &itemFactory);
     lua::registerPointer(L, lua::RegistrySlot::ResourceManager, &resourceManager);
 

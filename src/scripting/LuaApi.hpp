@@ -20,20 +20,12 @@ extern const luaL_Reg Utils_LuaMethods[];
 extern const luaL_Reg Logger_LuaMethods[];
 
 // Furnishes a fresh interpreter with everything a scene script can call:
-// the standard libraries, our `require`, the game screen, item factory and
-// resource manager in the registry (in that order), the global tables Audio
-// (Music, Sound), ItemFactory, Utils and Log, the script object types, and
-// the constants ModalType and ModalAlignment. The three objects must outlive
-// the interpreter.
-void initLuaState(lua_State* L, void* gameScreen, ItemFactory& itemFactory, ResourceManager& resourceManager);
-
-// initLuaState for the game screen of type GameScreen; GameScreen::l_get
-// reads the screen back from the registry as that type.
-template <typename GameScreen>
-void initLua(lua_State* L, GameScreen& screen, ItemFactory& itemFactory, ResourceManager& resourceManager)
-{
-    initLuaState(L, static_cast<void*>(&screen), itemFactory, resourceManager);
-}
+// the standard libraries, our `require`, the item factory and resource
+// manager in the registry (in that order), the global tables Audio (Music,
+// Sound), ItemFactory, Utils and Log, the script object types, and the
+// constants ModalType and ModalAlignment. The two objects must outlive the
+// interpreter.
+void initLuaState(lua_State* L, ItemFactory& itemFactory, ResourceManager& resourceManager);
 
 // The kinds of window a script can make, as the constants ModalType give them.
 enum class ModalType : lua_Integer {
@@ -55,8 +47,7 @@ void pushDescriptionText(lua_State* L, DescriptionText& text);
 // keep the item alive, and reads as gone once the item is destroyed (it has
 // left the scene and nothing else, such as the inventory, holds it).
 void pushPlacedItem(lua_State* L, const std::shared_ptr<Item>& item);
-// A "Zone" object holding its own copy of the zone.
-void pushZone(lua_State* L, const Zone& zone);
+// A "Zone" object: pushZone (world/Zone.hpp).
 // A new window over `parent` held by the script: type 0 a "ModalWindow",
 // 1 a "MessagesWindow", 2 an "OptionsWindow", 3 an "InventoryWindow" of
 // `player`'s inventory (debug off; empty without a player). Any other type

@@ -3,9 +3,9 @@
 
 #include <lua.hpp>
 
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 #include "scripting/LuaApi.hpp"
-#include "scripting/LuaBoundary.hpp"
+#include "bridge/LuaBoundary.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "ui/ModalWindow.hpp"
 #include "world/Background.hpp"

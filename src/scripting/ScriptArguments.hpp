@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scripting/LuaBoundary.hpp"
-#include "scripting/ScriptObject.hpp"
+#include "bridge/LuaBoundary.hpp"
+#include "bridge/ScriptObject.hpp"
 
 #include <memory>
 #include <string>
@@ -13,18 +13,6 @@ class Item;
 }
 
 namespace dz::lua {
-
-// The names of the script object types; scripts see them in error messages
-// ("bad argument #1 to 'addItem' (Item expected, got number)").
-inline constexpr const char* SceneType = "Scene";
-inline constexpr const char* PlayerType = "Player";
-inline constexpr const char* DescriptionTextType = "DescriptionText";
-inline constexpr const char* ItemType = "Item";
-inline constexpr const char* ZoneType = "Zone";
-inline constexpr const char* ModalWindowType = "ModalWindow";
-inline constexpr const char* MessagesWindowType = "MessagesWindow";
-inline constexpr const char* OptionsWindowType = "OptionsWindow";
-inline constexpr const char* InventoryWindowType = "InventoryWindow";
 
 // The conversions every script function applies to its arguments. None of
 // them raises a Lua error, so they are safe inside a protected body.

@@ -1,7 +1,7 @@
 // The scripts' table Utils: the browser, and the message box and yes/no
 // question a script shows over its scene.
 
-#include "app/Platform.hpp"
+#include "core/Platform.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "ui/ModalWindow.hpp"

@@ -200,7 +200,8 @@ void pushModal(lua_State* L, Screen& parent, lua_Integer type, const std::shared
         lua::pushShared(L, lua::OptionsWindowType, std::make_shared<OptionsWindow>(parent));
         return;
     case ModalType::Inventory:
-        lua::pushShared(L, lua::InventoryWindowType, std::make_shared<InventoryWindow>(parent, player, false));
+        lua::pushShared(L, lua::InventoryWindowType, std::make_shared<InventoryWindow>(
+            parent, player ? player->getInventoryEntries() : std::vector<InventoryEntry>{}, false));
         return;
     }
     lua_pushnil(L);

@@ -24,11 +24,4 @@ const luaL_Reg Zone::LuaMethods[] = {
     {nullptr, nullptr},
 };
 
-// Zones are small values the map may rebuild; a copy stays valid for as long
-// as the script keeps the object.
-void pushZone(lua_State* L, const Zone& zone)
-{
-    lua::pushShared(L, lua::ZoneType, std::make_shared<Zone>(zone));
-}
-
 } // namespace dz

@@ -1,6 +1,7 @@
 #include "traffic/PathFactory.hpp"
 
-#include "traffic/SelectRandomly.hpp"
+#include "core/RandomSource.hpp"
+#include "core/SelectRandomly.hpp"
 
 #include <algorithm>
 #include <random>
@@ -9,18 +10,11 @@ namespace dz {
 
 namespace {
 
-// The coin for optional turns: one process-wide generator, seeded from the
-// system's random device on first use. Routes are made on the main thread.
-std::mt19937& turnGenerator()
-{
-    static std::mt19937 generator{std::random_device{"/dev/urandom"}()};
-    return generator;
-}
-
+// The coin for optional turns.
 bool tossForTurn()
 {
     std::uniform_int_distribution<int> coin(0, 1);
-    return coin(turnGenerator()) == 1;
+    return coin(RandomSource::game()) == 1;
 }
 
 // The direction after turning at `turn`. A crossing corner offers two ways
@@ -91,11 +85,6 @@ void PathFactory::setEdges(std::vector<TurningPoint> entries)
 {
     edges = std::move(entries);
     reportedEntries.clear();
-}
-
-void PathFactory::seedTurns(std::uint32_t seed)
-{
-    turnGenerator().seed(seed);
 }
 
 std::optional<Path> PathFactory::makeRiboPath() const

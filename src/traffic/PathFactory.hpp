@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "traffic/Path.hpp"
 #include "traffic/TurningPoint.hpp"
 
@@ -48,9 +48,6 @@ public:
     void setTurningPoints(std::vector<TurningPoint> points);
     sf::Vector2i getMapSize() const { return mapSize; }
 
-    // Restarts the process-wide generator of the optional-turn draws from
-    // `seed`, so tests can replay the same routes.
-    static void seedTurns(std::uint32_t seed);
 
 private:
     bool isInside(sf::Vector2i tile) const;

@@ -2,7 +2,7 @@
 
 #include "traffic/Intersection.hpp"
 #include "traffic/PathFactory.hpp"
-#include "world/Grammars.hpp"
+#include "traffic/RoadNotation.hpp"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "traffic/TrafficSimulation.hpp"
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
+#include "core/RandomSource.hpp"
 #include "resources/ResourceManager.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
-#include "traffic/SelectRandomly.hpp"
 #include "traffic/Traffic.hpp"
 #include "traffic/Vehicle.hpp"
 #include "traffic/VehicleFactory.hpp"
@@ -158,9 +158,7 @@ std::unique_ptr<Traffic> TrafficSimulation::makeTraffic() const
 
 TrafficFigures TrafficSimulation::run(sf::Time duration, std::uint32_t seed)
 {
-    seedSelection(seed);
-    PathFactory::seedTurns(seed + 1);
-    VehicleFactory::seedSpeeds(seed + 2);
+    RandomSource::game().reseed(seed);
 
     ManualTime clock;
     const auto traffic = makeTraffic();

@@ -48,7 +48,7 @@ public:
     TrafficSimulation(const TrafficSimulation&) = delete;
     TrafficSimulation& operator=(const TrafficSimulation&) = delete;
 
-    // Seeds every random source of the traffic from `seed`, then runs for
+    // Reseeds the game's random source with `seed`, then runs for
     // `duration` of game time from game time 0. Runs on a fresh road each time.
     TrafficFigures run(sf::Time duration, std::uint32_t seed);
 

@@ -4,16 +4,9 @@
 
 #include <SFML/System/Vector2.hpp>
 
-namespace dz {
+#include "core/Direction.hpp"
 
-// Screen directions as bits (y grows downwards). A turning point made by an
-// intersection may hold two bits at once (a crossing corner offers both).
-enum Direction : unsigned {
-    Up = 1,
-    Down = 2,
-    Left = 4,
-    Right = 8,
-};
+namespace dz {
 
 // The shape of an intersection; see makeIntersection for the points each
 // shape produces.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "traffic/Path.hpp"
 #include "traffic/TurningPoint.hpp"
 #include "traffic/VehicleInfo.hpp"

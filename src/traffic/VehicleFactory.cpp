@@ -1,8 +1,10 @@
 #include "traffic/VehicleFactory.hpp"
 
 #include "audio/AudioLocator.hpp"
+#include "core/Messages.hpp"
+#include "core/RandomSource.hpp"
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
-#include "traffic/SelectRandomly.hpp"
 #include "world/Background.hpp"
 
 #include <random>
@@ -18,14 +20,6 @@ namespace dz {
 namespace {
 
 const char* const DirectionStates[] = {"up", "down", "left", "right"};
-
-// The speed draws: one process-wide generator, seeded from the system's
-// random device on first use. Cars are made on the main thread only.
-std::mt19937& speedGenerator()
-{
-    static std::mt19937 generator{std::random_device{"/dev/urandom"}()};
-    return generator;
-}
 
 const nlohmann::json& assetsOf(const nlohmann::json& document)
 {
@@ -55,12 +49,11 @@ void requireDirectionStates(const VehicleInfo& info)
 {
     for (const char* state : DirectionStates) {
         if (info.states.count(state) == 0) {
-            throw std::runtime_error(fmt::format("object '{}' does not contain state '{}", info.id, state));
+            throw std::runtime_error(message::missingState(info.id, state));
         }
     }
     if (!info.instance.defaultState.empty() && info.states.count(info.instance.defaultState) == 0) {
-        throw std::runtime_error(
-            fmt::format("object '{}' does not contain state '{}", info.id, info.instance.defaultState));
+        throw std::runtime_error(message::missingState(info.id, info.instance.defaultState));
     }
 }
 
@@ -163,16 +156,11 @@ std::shared_ptr<Vehicle> VehicleFactory::createVehicle()
     return vehicle;
 }
 
-void VehicleFactory::seedSpeeds(std::uint32_t seed)
-{
-    speedGenerator().seed(seed);
-}
-
 float VehicleFactory::drawSpeed(sf::Vector2f range) const
 {
     // One 32-bit draw scaled into [0, 1): the slowest speed can come up, the
     // fastest is approached but never quite reached.
-    const double u = static_cast<double>(speedGenerator()()) * 0x1p-32;
+    const double u = static_cast<double>(RandomSource::game()()) * 0x1p-32;
     return static_cast<float>(range.x + u * (static_cast<double>(range.y) - range.x));
 }
 

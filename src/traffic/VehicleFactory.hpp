@@ -49,10 +49,6 @@ public:
     // leaves the kinds already there where they are.
     const std::deque<VehicleInfo>& getVehicleInfos() const { return vehicleInfos; }
 
-    // Restarts the process-wide generator of the speed draws from `seed`, so
-    // tests can replay the same speeds.
-    static void seedSpeeds(std::uint32_t seed);
-
     // Set by the city scene once it has read the road network.
     std::shared_ptr<PathFactory> pathFactory;
     // Whether new cars show their highlight outline.

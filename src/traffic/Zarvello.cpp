@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "app/SettingsKeys.hpp"
 #include "audio/AudioLocator.hpp"
+#include "core/SettingsKeys.hpp"
 #include "resources/ResourceManager.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"

@@ -10,6 +10,7 @@
 #include "traffic/Traffic.hpp"
 #include "ui/HackerTerminal.hpp"
 #include "world/Scene.hpp"
+#include "world/SceneNames.hpp"
 
 namespace dz {
 
@@ -23,7 +24,7 @@ class VehicleFactory;
 // terminal overlay and switching traffic and collisions.
 class Zarvello : public Scene {
 public:
-    static constexpr const char* SCENE_NAME = "Zarvello";
+    static constexpr const char* SCENE_NAME = scenes::City;
     static constexpr std::size_t MaxVehicles = Traffic::MaxVehicles;
 
     explicit Zarvello(const SceneSetup& setup);
@@ -49,7 +50,6 @@ public:
     VehicleFactory& getVehicleFactory() const { return traffic.getFactory(); }
     const Traffic& getTraffic() const { return traffic; }
     bool isTrafficEnabled() const { return trafficEnabled; }
-    bool areCollisionsEnabled() const { return collisionsEnabled; }
     const HackerTerminal& getTerminal() const { return terminal; }
     const sf::Sound& getPlaygroundSound() const { return playgroundSound; }
     sf::Vector2f getPlaygroundPosition() const { return playgroundPosition; }

@@ -1,7 +1,7 @@
 #include "ui/DebugWindow.hpp"
 
+#include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
-#include "ui/Utf8.hpp"
 
 namespace dz {
 

@@ -1,7 +1,7 @@
 #include "ui/DescriptionText.hpp"
 
+#include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
-#include "ui/Utf8.hpp"
 
 namespace dz {
 

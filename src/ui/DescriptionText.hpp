@@ -7,7 +7,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 
 struct luaL_Reg;
 

@@ -4,7 +4,7 @@
 
 #include <date/date.h>
 
-#include "ui/RandomNumber.hpp"
+#include "core/RandomNumber.hpp"
 
 namespace dz {
 

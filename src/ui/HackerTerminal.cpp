@@ -4,8 +4,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 
-#include "app/Logging.hpp"
-#include "app/Platform.hpp"
+#include "core/Logging.hpp"
+#include "core/Platform.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {

@@ -8,7 +8,7 @@
 #include <boost/date_time/gregorian/greg_date.hpp>
 #include <boost/filesystem/path.hpp>
 
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/GameWorld.hpp"
-#include "ui/Utf8.hpp"
 
 namespace dz {
 

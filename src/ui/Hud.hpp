@@ -8,7 +8,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <boost/signals2/connection.hpp>
 
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 
 namespace dz {
 

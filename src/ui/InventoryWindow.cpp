@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "world/Item.hpp"
-#include "world/Player.hpp"
-
 namespace dz {
 
 namespace {
@@ -14,21 +11,16 @@ constexpr float LongGrowth = 350.f;
 
 } // namespace
 
-InventoryWindow::InventoryWindow(Screen& parent, const std::shared_ptr<Player>& player, bool debug)
+InventoryWindow::InventoryWindow(Screen& parent, const std::vector<InventoryEntry>& carried, bool debug)
     : OptionsWindow(parent), debug(debug)
 {
     setAlignment(Alignment::Center);
     setText("You are carrying...");
 
-    if (player) {
-        for (const auto& item : player->getInventory()) {
-            if (!item) {
-                continue;
-            }
-            auto& group = groups[item->getDescription().id];
-            if (group.count++ == 0) {
-                group.item = item;
-            }
+    for (const auto& entry : carried) {
+        auto& group = groups[entry.id];
+        if (group.count++ == 0) {
+            group.name = entry.name;
         }
     }
 
@@ -52,7 +44,7 @@ void InventoryWindow::updateOptions()
 {
     clearOptions();
     for (const auto& [id, group] : groups) {
-        const auto& name = group.item->getDescription().name;
+        const auto& name = group.name;
         addOption(debug ? fmt::format("{} ({}) x {}", name, id, group.count) : fmt::format("{} x {}", name, group.count));
     }
 }

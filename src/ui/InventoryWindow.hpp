@@ -1,8 +1,8 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/OptionsWindow.hpp"
 
@@ -10,19 +10,23 @@ struct luaL_Reg;
 
 namespace dz {
 
-class Item;
-class Player;
+// One carried item as the inventory shows it: its type id and display name.
+// The player lists what it carries this way (Player::getInventoryEntries),
+// so the window needs nothing of the world's item types.
+struct InventoryEntry {
+    std::string id;
+    std::string name;
+
+    bool operator==(const InventoryEntry&) const = default;
+};
 
 // The player's inventory as a list of options, one per item type with the
 // number carried; the box grows with the number of types.
 class InventoryWindow : public OptionsWindow {
 public:
-    struct Group {
-        unsigned count = 0;
-        std::shared_ptr<Item> item; // the first carried item of the type
-    };
-
-    InventoryWindow(Screen& parent, const std::shared_ptr<Player>& player, bool debug);
+    // `carried` in the order the player took the items; each type shows the
+    // name of its first item.
+    InventoryWindow(Screen& parent, const std::vector<InventoryEntry>& carried, bool debug);
 
     // The methods only the scripts' "InventoryWindow" objects have.
     static const luaL_Reg LuaMethods[];
@@ -33,9 +37,12 @@ public:
     // One option per group, in type id order.
     void updateOptions();
 
-    const std::map<std::string, Group>& getGroups() const { return groups; }
-
 private:
+    struct Group {
+        unsigned count = 0;
+        std::string name; // of the first carried item of the type
+    };
+
     bool debug;
     std::map<std::string, Group> groups;
 };

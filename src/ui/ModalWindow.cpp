@@ -4,7 +4,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include "engine/ShutdownRequest.hpp"
+#include "core/ShutdownRequest.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/WindowThread.hpp"
 

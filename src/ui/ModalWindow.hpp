@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,7 +9,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-#include "screens/Screen.hpp"
+#include "core/Screen.hpp"
 
 namespace sf {
 class RenderWindow;
@@ -46,6 +47,11 @@ public:
     // throws std::runtime_error "windows cannot open while the scene loads",
     // after "<opener>: " when an opener is named.
     static void requireWindowThread(const std::string& opener = {});
+
+    // How a window is run until it is dismissed. The game runs each
+    // window's own loop (exec); whoever builds the game can hand in another
+    // way, for example one that answers without a keyboard.
+    using Runner = std::function<void(ModalWindow&)>;
 
     PollResult poll(const sf::Event& event) override;
     virtual void setText(const std::string& text);

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "audio/AudioLocator.hpp"
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 
 namespace dz {
 

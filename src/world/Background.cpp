@@ -1,6 +1,6 @@
 #include "world/Background.hpp"
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 #include "resources/ResourceManager.hpp"
 #include "world/Grammars.hpp"
 #include "world/JsonReaders.hpp"

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "traffic/TurningPoint.hpp"
-
 #include <optional>
 #include <string_view>
-#include <tuple>
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -25,7 +22,8 @@
 // Each parse returns nothing when the entry does not match, so callers can
 // skip bad entries quietly. The grammars are built on first use (thread-safe)
 // and shared by every later call; the parser objects themselves hold nothing
-// and are free to construct.
+// and are free to construct. The road network's own notations follow the
+// same rules (traffic/RoadNotation.hpp).
 
 namespace dz {
 
@@ -43,29 +41,6 @@ class VectorFloatParser {
 public:
     std::optional<sf::Vector2f> parse(const char* first, const char* last) const;
     std::optional<sf::Vector2f> parse(std::string_view text) const { return parse(text.data(), text.data() + text.size()); }
-};
-
-// The road network's entry and turning points: "x, y, direction[, optional]"
-// with the direction one of "up", "down", "left", "right" and the optional
-// flag "true" or "false" (false when left out, or when the comma is not
-// followed by one of the two words). x and y are truncated toward zero to
-// tile coordinates; a position beyond the int range does not parse.
-class TurningPointParser {
-public:
-    std::optional<TurningPoint> parse(const char* first, const char* last) const;
-    std::optional<TurningPoint> parse(std::string_view text) const { return parse(text.data(), text.data() + text.size()); }
-};
-
-// The road network's intersections: "x, y, type, first lane, second lane"
-// with the type one of "L0", "L90", "L180", "L270", "T0", "T90", "T180",
-// "T270", "CROSS" and the lanes "single" or "double". The position is left
-// as written; the reader truncates it to a tile.
-class IntersectionParser {
-public:
-    using Entry = std::tuple<sf::Vector2f, IntersectionType, LaneSize, LaneSize>;
-
-    std::optional<Entry> parse(const char* first, const char* last) const;
-    std::optional<Entry> parse(std::string_view text) const { return parse(text.data(), text.data() + text.size()); }
 };
 
 } // namespace dz

@@ -1,5 +1,7 @@
 #include "world/Item.hpp"
 
+#include "core/Messages.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -145,7 +147,7 @@ void Item::setBaseState(const std::string& name)
 {
     const auto state = stateTable->find(name);
     if (state == stateTable->end()) {
-        throw std::runtime_error(fmt::format("object '{}' does not contain state '{}", description->id, name));
+        throw std::runtime_error(message::missingState(description->id, name));
     }
     if (hitboxes.count(name) == 0) {
         throw std::runtime_error(fmt::format("object '{}' missing hitbox for state '{}", description->id, name));

@@ -9,8 +9,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Transformable.hpp>
 
-#include "engine/Clock.hpp"
-#include "screens/IUpdateable.hpp"
+#include "core/Clock.hpp"
+#include "core/IUpdateable.hpp"
 #include "world/ItemInfo.hpp"
 
 struct luaL_Reg;

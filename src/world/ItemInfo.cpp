@@ -34,14 +34,6 @@ void readOptionalRect(const json& object, const char* key, std::optional<Unsigne
 }
 
 template <typename T>
-void readValue(const json& object, const char* key, T& target)
-{
-    if (const auto found = object.find(key); found != object.end()) {
-        found->get_to(target);
-    }
-}
-
-template <typename T>
 void readNumberValue(const json& object, const char* key, T& target)
 {
     readOptionalNumber(object, key, target);

@@ -76,6 +76,17 @@ void readOptionalNumber(const nlohmann::json& object, const char* key, T& target
     }
 }
 
+// Reads the key `key` of the object `object` into `target` when it is
+// there, by the JSON library's own conversion (a value of another JSON type
+// raises its type_error).
+template <typename T>
+void readValue(const nlohmann::json& object, const char* key, T& target)
+{
+    if (const auto found = object.find(key); found != object.end()) {
+        found->get_to(target);
+    }
+}
+
 template <typename T>
 void readVector(const nlohmann::json& value, sf::Vector2<T>& vector)
 {

@@ -1,5 +1,7 @@
 #include "world/Player.hpp"
 
+#include "ui/InventoryWindow.hpp"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -63,6 +65,18 @@ void Player::removeItem(const std::shared_ptr<Item>& item)
     if (found != inventory.end()) {
         inventory.erase(found);
     }
+}
+
+std::vector<InventoryEntry> Player::getInventoryEntries() const
+{
+    std::vector<InventoryEntry> entries;
+    entries.reserve(inventory.size());
+    for (const auto& item : inventory) {
+        if (item) {
+            entries.push_back({item->getDescription().id, item->getDescription().name});
+        }
+    }
+    return entries;
 }
 
 std::shared_ptr<Item> Player::getItemByName(const std::string& id) const

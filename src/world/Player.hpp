@@ -6,12 +6,15 @@
 
 #include <boost/signals2/signal.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
+#include "core/Direction.hpp"
 #include "world/Item.hpp"
 
 struct luaL_Reg;
 
 namespace dz {
+
+struct InventoryEntry;
 
 // The character the user controls: an item with an inventory, health, cash,
 // a facing direction and a walking clock that paces the scene's steps.
@@ -22,11 +25,11 @@ public:
     // The methods of the scripts' "Player" objects.
     static const luaL_Reg LuaMethods[];
 
-    // Facing directions, the values of dz::Direction.
-    static constexpr int Up = 1;
-    static constexpr int Down = 2;
-    static constexpr int Left = 4;
-    static constexpr int Right = 8;
+    // Facing directions.
+    static constexpr int Up = Direction::Up;
+    static constexpr int Down = Direction::Down;
+    static constexpr int Left = Direction::Left;
+    static constexpr int Right = Direction::Right;
 
     // Every state the game asks of the player's sprite sheet: standing,
     // walking and the four actions, in each facing direction.
@@ -49,6 +52,8 @@ public:
     void removeItem(const std::shared_ptr<Item>& item);
     std::shared_ptr<Item> getItemByName(const std::string& id) const;
     const std::vector<std::shared_ptr<Item>>& getInventory() const { return inventory; }
+    // What the inventory window shows of each carried item, in carrying order.
+    std::vector<InventoryEntry> getInventoryEntries() const;
 
     int getHealth() const { return health; }
     float getBalance() const { return balance; }

@@ -1,8 +1,16 @@
 #pragma once
 
-#include "screens/Screen.hpp"
-#include "scripting/LuaBridge.hpp"
+#include "core/Screen.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaReference.hpp"
+#include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
+#include "world/SceneInput.hpp"
+#include "world/SceneItems.hpp"
+#include "world/SceneMovement.hpp"
+#include "world/SceneOverlays.hpp"
+#include "world/SceneRecords.hpp"
+#include "world/SceneScript.hpp"
 #include "world/TileInfo.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -36,7 +44,6 @@ class GameWorld;
 class Hud;
 class Item;
 class ItemFactory;
-class ModalWindow;
 class Player;
 class ResourceManager;
 
@@ -49,41 +56,10 @@ struct SceneSetup {
     std::shared_ptr<ItemFactory> itemFactory;
     std::shared_ptr<GameWorld> gameWorld;
     std::shared_ptr<Hud> hud;
+    // Runs every window the scene (or its scripts) opens; empty runs the
+    // window's own loop.
+    ModalWindow::Runner runWindow = {};
 };
-
-// How the player looks and where it arrives in one scene: the map file's
-// "player" object. Vectors are tiles for `start`, plain factors otherwise.
-struct AvatarInfo {
-    sf::Vector2f start;
-    sf::Vector2f scale;
-    sf::Vector2f source; // read, not used
-    sf::Vector2f origin;
-    float stepsize = 16.f; // pixels per walking step
-    std::string state;     // the player's base state on every entry
-};
-
-// The names of the scene script's callbacks, from the map file's top level.
-struct CallbackInfo {
-    std::string onInit = "onInit";
-    std::string onEnter = "onEnter";
-    std::string onExit = "onExit";
-    std::string onTileUpdate = "onTileUpdate";
-};
-
-// The map file's "background-music". Only `file` is acted on; the other keys
-// are checked and kept for the map authors.
-struct BackgroundMusic {
-    std::string file;
-    float volume = 100.f;
-    bool loop = false;
-    bool enabled = false;
-};
-
-// Missing keys keep the defaults above; a key of the wrong JSON type raises
-// the JSON library's error.
-void from_json(const nlohmann::json& json, AvatarInfo& avatar);
-void from_json(const nlohmann::json& json, CallbackInfo& callbacks);
-void from_json(const nlohmann::json& json, BackgroundMusic& music);
 
 // One playable area: its map with zones, the items lying around, the music,
 // where the player arrives, and the script callbacks that give it behaviour.
@@ -98,7 +74,9 @@ public:
     static const luaL_Reg LuaMethods[];
 
     Scene(const std::string& name, const SceneSetup& setup);
-    // Leaves the interpreter alone: the game closes it before its scenes go.
+    // Gives back the registry entries of the scene's script objects while the
+    // interpreter lives; once the game has closed it (it does so before its
+    // scenes go) there is nothing to give back (see lua::Reference).
     ~Scene() override;
 
     void draw() override;
@@ -121,16 +99,9 @@ public:
     // The player has arrived on the tile `info` describes.
     virtual void updateCurrentTile(const TileInfo& info);
 
-    // Runs a window the scene opens until it is dismissed. Everything the
-    // scene (and its scripts) shows modally goes through here.
+    // Runs a window the scene opens until it is dismissed, through the set-up's
+    // runner. Everything the scene (and its scripts) shows modally goes through here.
     virtual void runModal(ModalWindow& window);
-
-    // Answers windows without a keyboard, for tests that drive the whole
-    // game screen (whose scenes they cannot subclass): while set, the base
-    // runModal hands every window to it instead of running the window's own
-    // event loop. The game never sets it.
-    using ModalAnswerer = std::function<void(Scene&, ModalWindow&)>;
-    static ModalAnswerer modalAnswerer;
 
     void showHelp();
 
@@ -156,31 +127,26 @@ public:
     // current, under the centre the player will have on arrival.
     sf::Vector2f getPlayerTile() const;
 
-    // Gives back the registry entries of the scene's script objects. For an
-    // owner that keeps the interpreter after dropping the scene; the
-    // destructor cannot do it because the game closes the interpreter first.
-    void releaseScriptObjects();
-
     const std::string& getName() const { return name; }
     const std::shared_ptr<Background>& getBackground() const { return background; }
     // The player and the HUD while the scene is current, otherwise null.
     const std::shared_ptr<Player>& getPlayer() const { return player; }
     const std::shared_ptr<Hud>& getHud() const { return hud; }
-    DescriptionText& getDescriptionText() const { return *descriptionText; }
-    DebugWindow& getDebugWindow() const { return *debugWindow; }
-    const std::vector<std::shared_ptr<Item>>& getItems() const { return items; }
+    DescriptionText& getDescriptionText() const { return overlays.description(); }
+    DebugWindow& getDebugWindow() const { return overlays.debugLine(); }
+    const std::vector<std::shared_ptr<Item>>& getItems() const { return sceneItems->items(); }
     lua_State* getLuaState() const { return luaState; }
-    int getScriptReference() const { return scriptReference; }
-    sf::View& getView() { return view; }
-    const sf::View& getView() const { return view; }
+    int getScriptReference() const { return script.sceneReference(); }
+    sf::View& getView() { return movement->view(); }
+    const sf::View& getView() const { return movement->view(); }
     ItemFactory& getItemFactory() const { return *itemFactory; }
-    const CallbackInfo& getCallbacks() const { return callbacks; }
+    const CallbackInfo& getCallbacks() const { return script.callbackNames(); }
     const AvatarInfo& getAvatar() const { return avatar; }
     const std::string& getMusicFile() const { return musicFile; }
     sf::Vector2f getPlayerPosition() const { return playerPosition; }
     const TileInfo& getCurrentTile() const { return currentTile; }
     sf::Time getCurrentTime() const { return currentTime; }
-    const std::map<sf::Time, ItemInstanceInfo>& getRespawnQueue() const { return respawnQueue; }
+    const std::map<sf::Time, ItemInstanceInfo>& getRespawnQueue() const { return sceneItems->respawns(); }
 
 protected:
     // The key and mouse-wheel table; the rest of poll stops the walk.
@@ -191,52 +157,27 @@ protected:
     virtual void afterDraw();
     virtual void customUpdateCurrentTile(const TileInfo& info);
 
-    // Calls a function of this scene's script. A failure, also one the
-    // bridge raises for a result it cannot hand over, is logged and counts
-    // as no result.
-    std::optional<LuaValues> callScript(std::string_view function, const LuaValues& arguments);
-    // The scene's own script object as a callback argument.
-    LuaValue sceneArgument() const;
-
     const std::shared_ptr<spdlog::logger>& getLogger() const { return logger; }
 
 private:
+    // The key table works on the scene's parts.
+    friend class SceneInput;
+
     void readMapFile();
     void loadScript();
-    // A new item for a placement of the map file; errors name the item's file.
-    std::shared_ptr<Item> createPlacedItem(const ItemInstanceInfo& placement);
-    // Whether a picked-up item with this placement can be rebuilt later.
-    static bool canRespawn(const ItemInstanceInfo& placement);
-    void wireHud();
 
-    PollResult onKeyPressed(sf::Keyboard::Key key);
-    void pickupUnderPlayer();
-    void showInventory();
-    PollResult cheatMenu();
-    PollResult quitDialog();
-    PollResult zoneAction();
-    void zoom(float delta);
-    void stopWalking();
-    void startWalking(int direction, const char* state);
-    void respawnDueItems(sf::Time time);
     void refreshDebugLine(sf::Time time);
 
-    // The first item whose hit box overlaps the player's, or the end.
-    std::vector<std::shared_ptr<Item>>::const_iterator itemUnderPlayer() const;
-    // The item's script object, made on first need for items that came
-    // into the list without one.
-    int itemReference(const std::shared_ptr<Item>& item);
-    void releaseItemReference(Item& item);
-    // Takes the entry holding this very item out of the list; false when none does.
-    bool eraseItem(const std::shared_ptr<Item>& item);
-
     std::string name;
+    ModalWindow::Runner windowRunner;
     lua_State* luaState;
-    int scriptReference = 0;
-    CallbackInfo callbacks;
-    std::unique_ptr<DescriptionText> descriptionText;
-    std::unique_ptr<DebugWindow> debugWindow;
+    std::shared_ptr<spdlog::logger> logger;
+    SceneScript script;
+    SceneOverlays overlays;
+    SceneInput input;
     std::shared_ptr<Background> background;
+    std::unique_ptr<SceneItems> sceneItems;
+    std::unique_ptr<SceneMovement> movement;
     std::string musicFile;
     std::weak_ptr<Player> weakPlayer;
     std::shared_ptr<Player> player;
@@ -245,20 +186,12 @@ private:
     sf::Vector2f playerPosition;
     AvatarInfo avatar;
     TileInfo currentTile;
-    // Kept by share rather than by address: the items point into its cache,
-    // so it must outlive them.
     std::shared_ptr<ItemFactory> itemFactory;
-    std::vector<std::shared_ptr<Item>> items;
-    std::map<sf::Time, ItemInstanceInfo> respawnQueue;
-    std::shared_ptr<spdlog::logger> logger;
     sf::Time currentTime;
     std::unique_ptr<DelayedSound> walkingSound;
     std::unique_ptr<DelayedSound> pickupSound;
-    sf::View view;
     // Cut when the scene goes, whatever exit did or did not do.
     boost::signals2::scoped_connection stepConnection;
-    boost::signals2::scoped_connection healthConnection;
-    boost::signals2::scoped_connection balanceConnection;
 };
 
 } // namespace dz

@@ -1,5 +1,9 @@
 #include "world/Zone.hpp"
 
+#include "bridge/ScriptObject.hpp"
+
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 namespace dz {
@@ -34,6 +38,13 @@ Zone readZone(const nlohmann::json& value)
     }
     readOptionalText(value, "onSelect", zone.onSelect);
     return zone;
+}
+
+// Zones are small values the map may rebuild; a copy stays valid for as long
+// as the script keeps the object.
+void pushZone(lua_State* L, const Zone& zone)
+{
+    lua::pushShared(L, lua::ZoneType, std::make_shared<Zone>(zone));
 }
 
 } // namespace dz

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 struct luaL_Reg;
+struct lua_State;
 
 namespace dz {
 
@@ -43,5 +44,8 @@ Transition readTransition(const nlohmann::json& value);
 // Reads a zone's own keys ("name" required; "description", "transition",
 // "onSelect" optional); its "rects" are left to the map loader.
 Zone readZone(const nlohmann::json& value);
+
+// Pushes a "Zone" script object holding its own copy of `zone`.
+void pushZone(lua_State* L, const Zone& zone);
 
 } // namespace dz

@@ -52,7 +52,7 @@ TEST(Startup, HelpWinsOverVersionAndListsEveryOption)
     EXPECT_EQ(result.out.rfind("Allowed options:\n", 0), 0u);
     std::size_t position = 0;
     for (const std::string option : {"--help", "--config", "--logfile", "--loglevel", "--resources", "--screen",
-             "--window-size", "--version"}) {
+             "--window-size", "--version", "--seed"}) {
         SCOPED_TRACE(option);
         const auto found = result.out.find(option, position);
         ASSERT_NE(found, std::string::npos);
@@ -112,6 +112,18 @@ TEST(Startup, EveryOptionIsReadInItsLongAndShortForm)
     EXPECT_EQ(line.windowSize, "800x600");
     EXPECT_FALSE(line.help);
     EXPECT_FALSE(line.version);
+    EXPECT_FALSE(line.seed);
+}
+
+TEST(Startup, TheSeedHasOnlyItsLongFormAndMustBeAWholeNumber)
+{
+    std::string errors;
+    EXPECT_EQ(parse({"--seed", "4242"}, errors).seed, 4242u);
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(parse({"--seed", "soon"}, errors).seed);
+    EXPECT_NE(errors.find("soon"), std::string::npos);
+    parse({"-e", "1"}, errors);
+    EXPECT_FALSE(errors.empty());
 }
 
 TEST(Startup, FirstStartCreatesTheSettingsFileButInvalidFoldersEndTheProgram)

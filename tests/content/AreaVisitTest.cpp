@@ -79,10 +79,7 @@ protected:
         for (const auto& name : Loggers) {
             logs.push_back(std::make_unique<dz::test::LogCapture>(name));
         }
-        dz::Scene::modalAnswerer = [this](dz::Scene&, dz::ModalWindow& window) { answer(window); };
     }
-
-    void TearDown() override { dz::Scene::modalAnswerer = nullptr; }
 
     // The next window takes these keys; a window with no keys queued is
     // confirmed with SPACE (paging through every message).
@@ -163,7 +160,9 @@ protected:
         return found;
     }
 
-    std::unique_ptr<dz::GameScreen> build() { return std::make_unique<dz::GameScreen>(resources, canvas); }
+    std::unique_ptr<dz::GameScreen> build() { return std::make_unique<dz::GameScreen>(
+        resources, canvas, dz::lua::Limits{}, [this](dz::ModalWindow& window) { answer(window); });
+    }
 
     static dz::Scene& current(dz::GameScreen& game) { return *game.getCurrentScene(); }
 

@@ -17,11 +17,11 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaRegistry.hpp"
-#include "scripting/LuaTestSupport.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaRegistry.hpp"
+#include "bridge/LuaTestSupport.hpp"
 #include "support/Display.hpp"
 #include "world/ItemFactory.hpp"
 #include "world/ItemInfo.hpp"

@@ -6,6 +6,7 @@
 // selects.
 
 #include <array>
+#include "core/RandomSource.hpp"
 #include <fstream>
 #include <map>
 #include <set>
@@ -19,13 +20,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
 #include "support/LogCapture.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
-#include "traffic/SelectRandomly.hpp"
-#include "world/Grammars.hpp"
+#include "traffic/RoadNotation.hpp"
 #include "world/Item.hpp"
 #include "world/ItemInfo.hpp"
 
@@ -279,8 +280,7 @@ TEST(CityRoads, GeneratedRoutesDriveOnRoadFromEntryToTheMapsEdge)
     const auto factory = cityRoads(map);
     ASSERT_TRUE(factory.hasEdges());
     dz::test::LogCapture traffic("Traffic");
-    dz::seedSelection(20240611u);
-    dz::PathFactory::seedTurns(1987u);
+    dz::RandomSource::game().reseed(20240611u);
     std::set<std::pair<int, int>> starts;
     std::size_t turns = 0;
     for (int route = 0; route < 400; ++route) {

@@ -2,6 +2,8 @@
 // ask for is there and loads with SFML, fonts are the faces we chose, and
 // everything the generator can make has been made.
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include <SFML/Window/Context.hpp>
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "GameCatalog.hpp"
+#include "world/SceneNames.hpp"
 
 namespace {
 
@@ -83,6 +87,30 @@ TEST(ResourceFolder, FontsAreTheChosenFacesAndRenderTitleSizes)
         }
         EXPECT_GT(fs::file_size(resource(entry.licence)), 0u);
     }
+}
+
+TEST(ResourceFolder, EverySceneTheGameBuildsHasItsFilesAndEveryDoorLeadsToOne)
+{
+    const std::set<std::string> scenes(dz::scenes::All.begin(), dz::scenes::All.end());
+    ASSERT_EQ(scenes.size(), dz::scenes::All.size());
+    int doors = 0;
+    for (const auto& name : scenes) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(resource("maps/" + name + ".png")));
+        EXPECT_TRUE(fs::is_regular_file(resource("lua/" + name + ".lua")));
+        std::ifstream file(resource("maps/" + name + ".json").string());
+        ASSERT_TRUE(file);
+        const auto map = nlohmann::json::parse(file);
+        for (const auto& zone : map.value("zones", nlohmann::json::array())) {
+            if (zone.contains("transition") && zone["transition"].contains("scene")) {
+                const auto target = zone["transition"]["scene"].get<std::string>();
+                SCOPED_TRACE(target);
+                EXPECT_EQ(scenes.count(target), 1u);
+                ++doors;
+            }
+        }
+    }
+    EXPECT_GE(doors, 20);
 }
 
 TEST(ResourceFolder, HoldsEveryAssetTheGeneratorKnows)

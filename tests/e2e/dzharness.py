@@ -462,9 +462,23 @@ class Picture:
 
     def __init__(self, path):
         self.path = path
-        size = subprocess.run(['identify', '-format', '%w %h', path], capture_output=True, text=True, check=True)
-        self.width, self.height = (int(v) for v in size.stdout.split())
-        self.raw = subprocess.run(['convert', path, '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+        size = self._magick(['identify', '-format', '%w %h', path]).decode()
+        self.width, self.height = (int(v) for v in size.split())
+        self.raw = self._magick(['convert', path, '-depth', '8', 'rgb:-'])
+
+    @staticmethod
+    def _magick(command, attempts=3):
+        """Runs an ImageMagick tool on a screenshot. On a loaded machine one
+        run now and then fails on a file that reads fine a moment later, so a
+        failure is tried again before it counts."""
+        for attempt in range(attempts):
+            result = subprocess.run(command, capture_output=True)
+            if result.returncode == 0:
+                return result.stdout
+            if attempt + 1 < attempts:
+                time.sleep(0.2)
+        raise E2EFailure(f'{command[0]} failed on {command[-2] if command[0] == "convert" else command[-1]}: '
+                         + result.stderr.decode(errors='replace'))
 
     def count(self, box, predicate):
         """How many pixels inside box=(left, top, right, bottom) satisfy predicate(r, g, b)."""

@@ -390,3 +390,34 @@ def argparse_like(options, out):
     vars(copy).update(vars(options))
     copy.out = out
     return copy
+
+
+HUD_DATE = (1100, 2, 1275, 22)  # the calendar's date line, above its time
+
+
+def region(picture, box):
+    """The raw pixels of box=(left, top, right, bottom)."""
+    left, top, right, bottom = box
+    rows = []
+    for y in range(top, bottom):
+        start = (y * picture.width + left) * 3
+        rows.append(picture.raw[start:start + (right - left) * 3])
+    return b''.join(rows)
+
+
+@flow
+def repeatable_seed(options):
+    """--seed N is logged and makes two games start on the same day of the year."""
+    dates = []
+    for run in range(2):
+        game = city_game(options, args=['--seed', '4242'])
+        try:
+            expect(game.find_log(r'\[debug\] random seed 4242\b'), 'the seed was not logged')
+            picture = game.picture(f'seed-{run}.png', settle=0)
+            date = region(picture, HUD_DATE)
+            expect(len(set(date[i:i + 3] for i in range(0, len(date), 3))) > 3,
+                   f'no date on the HUD (see {picture.path})')
+            dates.append(date)
+        finally:
+            game.stop()
+    expect(dates[0] == dates[1], 'the same seed started on another day')

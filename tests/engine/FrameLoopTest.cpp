@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Startup.hpp"
+#include "core/ShutdownRequest.hpp"
 #include "engine/GorbelEngine.hpp"
-#include "engine/ShutdownRequest.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "world/Item.hpp"
 #include "world/ItemInfo.hpp"
 

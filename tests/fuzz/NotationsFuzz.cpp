@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "traffic/Intersection.hpp"
+#include "traffic/RoadNotation.hpp"
 #include "world/Grammars.hpp"
 
 // One input feeds every small notation of the map files: zone rectangles,

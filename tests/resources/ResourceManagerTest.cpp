@@ -214,9 +214,4 @@ TEST_F(Resources, SoundsHoldTheSamplesTheFileHasNotTheCountItsHeaderClaims)
     }
 }
 
-TEST_F(Resources, NoRegisteredManagerWithoutAnInterpreterSlot)
-{
-    EXPECT_EQ(dz::ResourceManager::l_get(nullptr), nullptr);
-}
-
 } // namespace

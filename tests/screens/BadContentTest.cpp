@@ -25,7 +25,7 @@
 #include "audio/AudioLocator.hpp"
 #include "audio/MusicAudio.hpp"
 #include "audio/SfxAudio.hpp"
-#include "engine/KeyState.hpp"
+#include "core/KeyState.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/GameScreen.hpp"
 #include "screens/LoadingScreen.hpp"

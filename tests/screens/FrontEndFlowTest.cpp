@@ -4,7 +4,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "engine/GorbelEngine.hpp"
 #include "screens/GameOverScreen.hpp"
 #include "screens/IntroScreen.hpp"

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
+#include "core/RandomSource.hpp"
+#include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/LoadingScreen.hpp"
 #include "screens/ScreenTestKit.hpp"
@@ -198,13 +201,20 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
     EXPECT_GE(game->getCurrentScene()->getCurrentTime(), sf::seconds(10.1f));
 }
 
-TEST_F(GameScreenTest, TheInterpreterKnowsItsGameScreenOnly)
+TEST_F(GameScreenTest, TheSameSeedStartsTheGameOnTheSameDay)
 {
-    auto game = build();
-    EXPECT_EQ(dz::GameScreen::l_get(game->getLuaState()), game.get());
-    lua_State* foreign = luaL_newstate();
-    EXPECT_EQ(dz::GameScreen::l_get(foreign), nullptr);
-    lua_close(foreign);
+    const auto dayAfterSeeding = [this](std::uint32_t seed) {
+        dz::RandomSource::game().reseed(seed);
+        return build()->getGameWorld()->datestr();
+    };
+    std::set<std::string> days;
+    for (const std::uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        const auto day = dayAfterSeeding(seed);
+        EXPECT_EQ(dayAfterSeeding(seed), day);
+        days.insert(day);
+    }
+    EXPECT_EQ(days.size(), 3u);
 }
 
 TEST_F(GameScreenTest, MissingOrBrokenFilesAreReportedByName)
@@ -290,8 +300,18 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
         }
         return dz::UpdateResult{};
     };
+    // The loading screen as the game makes it: from the catalog, which hands
+    // it the game screen's builder.
+    const auto makeLoading = [this] {
+        auto made = std::dynamic_pointer_cast<dz::LoadingScreen>(
+            dz::gameScreens().byId.at(dz::screen_id::Loading)(resources, canvas));
+        EXPECT_NE(made, nullptr);
+        return made;
+    };
     {
-        dz::LoadingScreen loading(resources, canvas);
+        const auto made = makeLoading();
+        ASSERT_NE(made, nullptr);
+        auto& loading = *made;
         const auto result = finish(loading);
         ASSERT_EQ(result.action, dz::ScreenAction::ScreenReady);
         auto game = std::dynamic_pointer_cast<dz::GameScreen>(boost::any_cast<std::shared_ptr<dz::Screen>>(result.data));
@@ -300,7 +320,9 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
     }
     folder.write("items/broken.json", "[]");
     folder.write("maps/EuclidHouse.json", R"({"items": {"broken": {"instances": [{"x": 1, "y": 1}]}}})");
-    dz::LoadingScreen loading(resources, canvas);
+    const auto made = makeLoading();
+    ASSERT_NE(made, nullptr);
+    auto& loading = *made;
     finish(loading);
     EXPECT_NE(loading.getFailure().find("could not be loaded"), std::string::npos) << loading.getFailure();
     EXPECT_EQ(loading.poll(dz::test::keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/SfxAudio.hpp"
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "screens/ScreenTestKit.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "screens/ScreenTestKit.hpp"
 #include "support/Display.hpp"
 #include "support/LogCapture.hpp"

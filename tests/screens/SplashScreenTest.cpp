@@ -4,7 +4,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "screens/ScreenTestKit.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "scripting/LuaApiTestSupport.hpp"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApiTestSupport.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaRegistry.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaRegistry.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -48,22 +48,18 @@ TEST_F(LuaApi, RequireReadsFromTheRegisteredResourceFolder)
         expect(double(21), 42, "a function defined by a required file"))");
 }
 
-TEST_F(LuaApi, RegistryHoldsGameScreenItemFactoryAndResourcesInThatOrder)
+TEST_F(LuaApi, RegistryHoldsItemFactoryAndResourcesInThatOrder)
 {
-    const int screen = dz::lua::registryReference(world.L, RegistrySlot::GameScreen);
     const int factory = dz::lua::registryReference(world.L, RegistrySlot::ItemFactory);
     const int resources = dz::lua::registryReference(world.L, RegistrySlot::ResourceManager);
-    EXPECT_LT(screen, factory);
     EXPECT_LT(factory, resources);
-    for (const auto& [reference, address] : {std::pair{screen, static_cast<void*>(&world.gameScreen)},
-                                             std::pair{factory, static_cast<void*>(world.factory.get())},
+    for (const auto& [reference, address] : {std::pair{factory, static_cast<void*>(world.factory.get())},
                                              std::pair{resources, static_cast<void*>(&world.window.resources)}}) {
         SCOPED_TRACE(reference);
         ASSERT_EQ(lua_rawgeti(world.L, LUA_REGISTRYINDEX, reference), LUA_TLIGHTUSERDATA);
         EXPECT_EQ(lua_touserdata(world.L, -1), address);
         lua_settop(world.L, 0);
     }
-    EXPECT_EQ(dz::ResourceManager::l_get(world.L), &world.window.resources);
 
     // They were the interpreter's first references: any later one comes after them.
     lua_pushboolean(world.L, 1);
@@ -229,14 +225,14 @@ TEST_F(LuaApi, ScriptErrorsFromTheEngineEndTheCallbackAndAreLogged)
     dz::test::LogCapture lua("Lua");
     dz::test::LogCapture script("LuaScript");
     ASSERT_TRUE(dz::loadSceneScript(world.L, "street", world.window.resources.getFilename("lua/street.lua")));
-    EXPECT_FALSE(dz::CallLuaFunction(world.L, "onEnter", "street").has_value());
+    EXPECT_FALSE(dz::CallLuaFunction(world.L, "onEnter", "street", {}).has_value());
     ASSERT_EQ(lua.at("error").size(), 1u);
     EXPECT_NE(lua.at("error")[0].find("error running lua function 'onEnter': "), std::string::npos);
     EXPECT_NE(lua.at("error")[0].find("bad argument #1 to 'addItem' (Item expected, got string)"), std::string::npos)
         << lua.at("error")[0];
     EXPECT_TRUE(world.player->getInventory().empty());
 
-    EXPECT_TRUE(dz::CallLuaFunction(world.L, "onExit", "street").has_value());
+    EXPECT_TRUE(dz::CallLuaFunction(world.L, "onExit", "street", {}).has_value());
     EXPECT_EQ(script.at("info"), std::vector<std::string>{"still running"});
     EXPECT_EQ(lua_gettop(world.L), 0);
 }

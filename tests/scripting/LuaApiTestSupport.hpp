@@ -15,10 +15,10 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "scripting/Interpreter.hpp"
+#include "bridge/Interpreter.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
-#include "scripting/ScriptObject.hpp"
+#include "bridge/ScriptObject.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/SpriteSheet.hpp"
 #include "support/SyntheticKeys.hpp"
@@ -41,11 +41,13 @@ namespace dz::test {
 class LuaApiWorld {
 public:
     // The interpreter is the game's kind, with the game's limits unless told otherwise.
-    explicit LuaApiWorld(lua::Limits limits = {}) : interpreter(std::make_unique<lua::Interpreter>(std::move(limits)))
+    // `runWindow` runs the windows opened over the scenes it makes.
+    explicit LuaApiWorld(lua::Limits limits = {}, ModalWindow::Runner runWindow = {})
+        : runWindow(std::move(runWindow)), interpreter(std::make_unique<lua::Interpreter>(std::move(limits)))
     {
         writeItems();
         makePlayer();
-        initLua(L, gameScreen, *factory, window.resources);
+        initLuaState(L, *factory, window.resources);
         pushPlayer(L, player);
         lua_setglobal(L, "player");
         scene = makeScene(window.canvas);
@@ -99,7 +101,7 @@ public:
     // current player. Windows a script opens over it are drawn on `target`.
     std::shared_ptr<Scene> makeScene(sf::RenderTarget& target)
     {
-        const SceneSetup setup{window.resources, target, player, L, factory, gameWorld, hud};
+        const SceneSetup setup{window.resources, target, player, L, factory, gameWorld, hud, runWindow};
         auto made = std::make_shared<Scene>("Testland", setup);
         made->enter();
         scenes.push_back(made);
@@ -132,7 +134,7 @@ public:
     sf::Texture playerTexture;
     ItemInfo playerInfo;
     std::shared_ptr<Player> player;
-    int gameScreen = 0; // stands in for the game screen; only its address is used
+    ModalWindow::Runner runWindow;
     std::unique_ptr<lua::Interpreter> interpreter;
     lua_State* L = interpreter->state();
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SettingsKeys.hpp"
+#include "core/SettingsKeys.hpp"
 #include "settings/Settings.hpp"
 
 namespace dz::test {

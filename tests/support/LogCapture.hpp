@@ -8,7 +8,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
 
 namespace dz::test {
 

@@ -5,8 +5,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include "core/Screen.hpp"
 #include "resources/ResourceManager.hpp"
-#include "screens/Screen.hpp"
 #include "support/Display.hpp"
 #include "support/TempDir.hpp"
 

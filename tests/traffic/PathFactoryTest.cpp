@@ -1,9 +1,10 @@
 #include "traffic/PathFactory.hpp"
+#include "core/RandomSource.hpp"
 
-#include "app/Logging.hpp"
+#include "core/Logging.hpp"
+#include "core/SelectRandomly.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "traffic/Intersection.hpp"
-#include "traffic/SelectRandomly.hpp"
 
 #include <cstdlib>
 #include <map>
@@ -39,8 +40,7 @@ class PathFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::seedSelection(2024);
-        PathFactory::seedTurns(2024);
+        dz::RandomSource::game().reseed(2024);
     }
 
     static PathFactory factory(sf::Vector2i size, std::vector<TurningPoint> edges, std::vector<TurningPoint> turns)

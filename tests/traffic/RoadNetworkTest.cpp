@@ -1,9 +1,10 @@
 #include "traffic/RoadNetwork.hpp"
+#include "core/RandomSource.hpp"
 
+#include "core/SelectRandomly.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "traffic/Intersection.hpp"
 #include "traffic/PathFactory.hpp"
-#include "traffic/SelectRandomly.hpp"
 
 #include <string>
 #include <vector>
@@ -107,8 +108,7 @@ TEST(RoadNetwork, IntersectionPointWinsOverAnExplicitOneOnTheSameTile)
     }})");
     dz::PathFactory factory({20, 20});
     dz::readRoadNetwork(map, factory);
-    dz::seedSelection(1);
-    dz::PathFactory::seedTurns(1);
+    dz::RandomSource::game().reseed(1);
     for (int draw = 0; draw < 50; ++draw) {
         const auto path = factory.makeRiboPath();
         ASSERT_TRUE(path);

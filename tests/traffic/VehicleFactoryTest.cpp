@@ -1,5 +1,7 @@
 #include "traffic/VehicleFactory.hpp"
+#include "core/RandomSource.hpp"
 
+#include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
 #include "support/RecordingAudio.hpp"
@@ -9,7 +11,6 @@
 #include "support/WindowResources.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
-#include "traffic/SelectRandomly.hpp"
 #include "world/Background.hpp"
 
 #include <algorithm>
@@ -48,9 +49,7 @@ class VehicleFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::seedSelection(7);
-        dz::PathFactory::seedTurns(7);
-        VehicleFactory::seedSpeeds(7);
+        dz::RandomSource::game().reseed(7);
         ASSERT_TRUE(canvas.create(1280, 720));
         boost::filesystem::create_directories(folder / "maps");
         boost::filesystem::create_directories(folder / "vehicles");

@@ -1,6 +1,6 @@
 #include "traffic/Vehicle.hpp"
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
 #include "support/SfmlPrinters.hpp"

@@ -2,38 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SpriteSheet.hpp"
 #include "support/WindowResources.hpp"
-#include "world/Item.hpp"
-#include "world/Player.hpp"
 
 namespace {
 
 class InventoryWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(texture.loadFromImage(dz::test::makeSheet(8, 8)));
-        playerInfo.id = "@player";
-        playerInfo.texturePointer = &texture;
-        player = std::make_shared<dz::Player>(playerInfo, dz::ItemInstanceInfo{});
-    }
-
-    // Descriptions live as long as the fixture, like the factory's cache.
-    const dz::ItemInfo& describe(const std::string& id, const std::string& name)
-    {
-        auto& info = descriptions[id];
-        info.id = id;
-        info.name = name;
-        info.texturePointer = &texture;
-        return info;
-    }
-
+    // What the player hands the window: one entry per carried item, in the
+    // order they were taken.
     void carry(const std::string& id, const std::string& name, int count = 1)
     {
-        const auto& info = describe(id, name);
         for (int copy = 0; copy < count; ++copy) {
-            player->addItem(std::make_shared<dz::Item>(info, dz::ItemInstanceInfo{}));
+            carried.push_back({id, name});
         }
     }
 
@@ -47,36 +27,28 @@ protected:
     }
 
     dz::test::WindowResources window;
-    sf::Texture texture;
-    dz::ItemInfo playerInfo;
-    std::map<std::string, dz::ItemInfo> descriptions;
-    std::shared_ptr<dz::Player> player;
+    std::vector<dz::InventoryEntry> carried;
 };
 
 TEST_F(InventoryWindowTest, GroupsItemsByTypeInIdOrder)
 {
     carry("pear", "A pear");
     carry("apple", "Zesty apple", 2);
-    const auto firstApple = player->getItemByName("apple");
+    // A later item of a type counts, but the type keeps its first item's name.
+    carry("apple", "Bruised apple");
 
-    dz::InventoryWindow inventory(window.parent, player, false);
+    dz::InventoryWindow inventory(window.parent, carried, false);
     EXPECT_EQ(inventory.getText().getString().toAnsiString(), "You are carrying...");
     EXPECT_EQ(inventory.getAlignment(), dz::ModalWindow::Alignment::Center);
     EXPECT_FALSE(inventory.getDebug());
-    EXPECT_EQ(labels(inventory), (std::vector<std::string>{"   Zesty apple x 2", "   A pear x 1"}));
-
-    const auto& groups = inventory.getGroups();
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups.at("apple").count, 2u);
-    EXPECT_EQ(groups.at("apple").item, firstApple);
-    EXPECT_EQ(groups.at("pear").count, 1u);
+    EXPECT_EQ(labels(inventory), (std::vector<std::string>{"   Zesty apple x 3", "   A pear x 1"}));
 }
 
 TEST_F(InventoryWindowTest, DebugLabelsShowTheIdsAndReplaceTheOldOptions)
 {
     carry("apple", "Zesty apple", 2);
     carry("pear", "A pear");
-    dz::InventoryWindow inventory(window.parent, player, true);
+    dz::InventoryWindow inventory(window.parent, carried, true);
     EXPECT_EQ(labels(inventory), (std::vector<std::string>{"   Zesty apple (apple) x 2", "   A pear (pear) x 1"}));
 
     inventory.setDebug(false);
@@ -98,11 +70,11 @@ TEST_F(InventoryWindowTest, TheBoxGrowsWithTheNumberOfTypes)
     for (const auto& [types, height] : {Case{0, 175.f}, Case{1, 175.f}, Case{4, 175.f}, Case{5, 350.f},
                                         Case{9, 350.f}, Case{10, 700.f}, Case{12, 700.f}}) {
         SCOPED_TRACE(types);
-        player = std::make_shared<dz::Player>(playerInfo, dz::ItemInstanceInfo{});
+        carried.clear();
         for (int type = 0; type < types; ++type) {
             carry("item" + std::to_string(type), "Item", 2);
         }
-        dz::InventoryWindow inventory(window.parent, player, false);
+        dz::InventoryWindow inventory(window.parent, carried, false);
         EXPECT_EQ(inventory.getOptions().size(), static_cast<std::size_t>(types));
         EXPECT_EQ(inventory.getBox().getSize(), sf::Vector2f(832.f, height));
         EXPECT_EQ(inventory.getBox().getPosition(), sf::Vector2f(224.f, 360.f - height / 2.f));
@@ -115,7 +87,7 @@ TEST_F(InventoryWindowTest, WorksLikeAnOptionsWindow)
     carry("apple", "Apple");
     carry("pear", "Pear");
     carry("plum", "Plum");
-    dz::InventoryWindow inventory(window.parent, player, false);
+    dz::InventoryWindow inventory(window.parent, carried, false);
     inventory.poll(dz::test::keyPressed(sf::Keyboard::Up));
     EXPECT_EQ(inventory.getSelection(), 2u);
     EXPECT_EQ(inventory.getSelector().getPosition().y, inventory.getOptions()[2]->getPosition().y);

@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "engine/ShutdownRequest.hpp"
+#include "core/ShutdownRequest.hpp"
 #include "support/WindowResources.hpp"
 #include "ui/WindowThread.hpp"
 

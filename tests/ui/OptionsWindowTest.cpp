@@ -12,7 +12,7 @@
 
 #include "audio/AudioLocator.hpp"
 #include "audio/SfxAudio.hpp"
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "support/Display.hpp"
 #include "support/WindowResources.hpp"
 

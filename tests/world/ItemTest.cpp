@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
 #include "support/Display.hpp"
 #include "support/SpriteSheet.hpp"
 #include "world/ItemInfo.hpp"

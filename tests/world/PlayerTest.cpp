@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
+#include "core/Clock.hpp"
+#include "ui/InventoryWindow.hpp"
 #include "support/Display.hpp"
 #include "support/SpriteSheet.hpp"
 
@@ -150,6 +151,18 @@ TEST_F(PlayerTest, InventoryByTypeIdAndByObject)
     player->removeItem("apple");
     EXPECT_FALSE(player->hasItem("apple"));
     EXPECT_FALSE(player->hasItem(first));
+}
+
+TEST_F(PlayerTest, InventoryEntriesNameEachCarriedItemInCarryingOrder)
+{
+    const auto apple = itemInfo("apple", "Red fruit");
+    const auto pear = itemInfo("pear", "apple");
+    EXPECT_TRUE(player->getInventoryEntries().empty());
+    player->addItem(makeItem(apple));
+    player->addItem(makeItem(pear));
+    player->addItem(makeItem(apple));
+    EXPECT_EQ(player->getInventoryEntries(),
+        (std::vector<dz::InventoryEntry>{{"apple", "Red fruit"}, {"pear", "apple"}, {"apple", "Red fruit"}}));
 }
 
 TEST_F(PlayerTest, WalkingStepsAreAtLeast76MillisecondsApart)

@@ -1,11 +1,15 @@
 #include "world/Scene.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "scripting/LuaBoundary.hpp"
+#include "bridge/Interpreter.hpp"
+#include "core/RandomSource.hpp"
+#include "bridge/LuaBoundary.hpp"
 #include "support/LogCapture.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "ui/DescriptionText.hpp"
@@ -435,20 +439,60 @@ TEST_F(SceneItems, AnItemAddedByAScriptGetsAScriptObjectWhenItIsSelected)
     lua_settop(L, 0);
 }
 
-TEST_F(SceneItems, ReleasingScriptObjectsGivesBackEveryReference)
+TEST_F(SceneItems, DroppingTheSceneGivesBackEveryReference)
 {
     auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 4}, {"y", 3}}}}}}});
     const int sceneReference = scene.getScriptReference();
-    const auto items = scene.getItems();
-    scene.releaseScriptObjects();
-    EXPECT_EQ(scene.getScriptReference(), 0);
-    EXPECT_EQ(referenced(sceneReference, "Scene"), nullptr);
-    for (const auto& item : items) {
-        EXPECT_EQ(item->getScriptReference(), 0);
+    std::vector<int> itemReferences;
+    for (const auto& item : scene.getItems()) {
+        itemReferences.push_back(item->getScriptReference());
     }
-    // Without the interpreter the scene still runs; its callbacks go nowhere.
-    EXPECT_NO_THROW(scene.exit());
-    EXPECT_NO_THROW(scene.enter());
+    ASSERT_EQ(itemReferences.size(), 2u);
+    ASSERT_NE(referenced(sceneReference, "Scene"), nullptr);
+    scenes.clear();
+    // The entries are empty again (an entry given back twice would also
+    // hand its number out twice; the reference test checks that).
+    EXPECT_EQ(referenced(sceneReference, "Scene"), nullptr);
+    for (const int reference : itemReferences) {
+        EXPECT_EQ(referenced(reference, "Item"), nullptr);
+    }
+}
+
+TEST_F(SceneItems, ASceneThatOutlivesItsInterpreterLeavesItAlone)
+{
+    // The game closes the interpreter before its scenes go.
+    auto map = basicMap();
+    map["items"] = {{"gem", {{"instances", {{{"x", 2}, {"y", 3}}}}}}};
+    writeMap(map);
+    auto interpreter = std::make_unique<dz::lua::Interpreter>();
+    auto sceneSetup = setup();
+    sceneSetup.lua = interpreter->state();
+    auto scene = std::make_unique<dz::test::ScriptedScene>(Name, sceneSetup);
+    scene->init();
+    ASSERT_NE(scene->getScriptReference(), 0);
+    interpreter.reset();
+    EXPECT_EQ(scene->getScriptReference(), 0);
+    scene.reset(); // gives nothing back to the closed interpreter
+}
+
+TEST_F(SceneItems, TheSameSeedPlacesRandomItemsOnTheSameTiles)
+{
+    nlohmann::json instances = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i) {
+        instances.push_back({{"x", "random"}, {"y", "random"}});
+    }
+    const auto placedAfterSeeding = [&](std::uint32_t seed) {
+        dz::RandomSource::game().reseed(seed);
+        std::vector<sf::Vector2f> positions;
+        for (const auto& item : sceneWith({{"gem", {{"instances", instances}}}}).getItems()) {
+            positions.push_back(item->getPosition());
+        }
+        return positions;
+    };
+    const auto first = placedAfterSeeding(8);
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(placedAfterSeeding(8), first);
+    EXPECT_NE(placedAfterSeeding(9), first);
 }
 
 } // namespace

@@ -27,26 +27,21 @@ TEST_F(SceneLifecycle, ReadsAvatarCallbacksAndMusicFromTheMapFile)
                      {"origin", {{"x", 8}, {"y", 1}}}, {"stepsize", 24}, {"state", "left"}}},
         {"background", {{"scale", {{"x", 2}, {"y", 2}}}}}, {"onEnter", "arrive"}, {"onTileUpdate", "step"},
         {"background-music", {{"file", "music/town.ogg"}, {"volume", 40}, {"loop", false}, {"enabled", true}}}});
+    writeScript(R"(
+calls = {}
+function onInit() table.insert(calls, "onInit") end
+function onEnter() table.insert(calls, "onEnter") end
+function arrive() table.insert(calls, "arrive") end
+function onExit() table.insert(calls, "onExit") end
+function onTileUpdate() table.insert(calls, "onTileUpdate") end
+function step() table.insert(calls, "step") end
+)");
     canvas.setView(sf::View({100.f, 100.f, 200.f, 100.f}));
 
     auto& scene = makeScene();
 
     EXPECT_EQ(scene.getName(), "Test");
-    const auto& avatar = scene.getAvatar();
-    EXPECT_EQ(avatar.start, sf::Vector2f(2.f, 3.f));
-    EXPECT_EQ(avatar.scale, sf::Vector2f(2.f, 1.5f));
-    EXPECT_EQ(avatar.source, sf::Vector2f(4.f, 0.f));
-    EXPECT_EQ(avatar.origin, sf::Vector2f(8.f, 1.f));
-    EXPECT_FLOAT_EQ(avatar.stepsize, 24.f);
-    EXPECT_EQ(avatar.state, "left");
-    EXPECT_EQ(scene.getCallbacks().onInit, "onInit");
-    EXPECT_EQ(scene.getCallbacks().onEnter, "arrive");
-    EXPECT_EQ(scene.getCallbacks().onExit, "onExit");
-    EXPECT_EQ(scene.getCallbacks().onTileUpdate, "step");
-    EXPECT_EQ(scene.getMusicFile(), "music/town.ogg");
     EXPECT_EQ(audio.music->calls, (std::vector<std::string>{"cache music/town.ogg", "loop music/town.ogg true"}));
-    // The start tile's top-left corner on a map drawn at twice its size.
-    EXPECT_EQ(scene.getPlayerPosition(), sf::Vector2f(64.f, 96.f));
     // The scene keeps the view it found and leaves the canvas a plain one.
     EXPECT_EQ(scene.getView().getSize(), sf::Vector2f(200.f, 100.f));
     EXPECT_EQ(canvas.getView().getSize(), sf::Vector2f(1280.f, 720.f));
@@ -59,6 +54,26 @@ TEST_F(SceneLifecycle, ReadsAvatarCallbacksAndMusicFromTheMapFile)
     // Walking and pickup sounds are cached up front.
     EXPECT_EQ(audio.sound->count("cache sounds/walking.wav"), 1);
     EXPECT_EQ(audio.sound->count("cache sounds/pickup.wav"), 1);
+
+    // The player object, the callback names and the music take effect as
+    // the player arrives: on the start tile's top-left corner of a map
+    // drawn at twice its size, walking 24 pixels a step.
+    scene.init();
+    scene.enter();
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(64.f, 96.f));
+    EXPECT_EQ(player->getScale(), sf::Vector2f(2.f, 1.5f));
+    EXPECT_EQ(player->getOrigin(), sf::Vector2f(8.f, 1.f));
+    EXPECT_EQ(player->getBaseState(), "left");
+    EXPECT_EQ(audio.music->calls.back(), "play music/town.ogg");
+    dz::test::SceneHeldKeys keys;
+    keys.hold({sf::Keyboard::Right});
+    scene.animeCallback();
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(88.f, 96.f));
+    scene.exit();
+    EXPECT_EQ(calls(), "onInit,step,arrive,onExit");
+    // The one key the scene reads but does not act on.
+    const auto avatar = nlohmann::json::parse(R"({"source": {"x": 4}})").get<dz::AvatarInfo>();
+    EXPECT_EQ(avatar.source, sf::Vector2f(4.f, 0.f));
 }
 
 TEST_F(SceneLifecycle, RunsWithDefaultsWithoutMapFileOrScript)
@@ -68,14 +83,20 @@ TEST_F(SceneLifecycle, RunsWithDefaultsWithoutMapFileOrScript)
 
     EXPECT_EQ(log.at("warning"), (std::vector<std::string>{"no json file loaded for scene 'Test'"}));
     EXPECT_TRUE(log.contains("[debug] No scene luafile found at " + (folder / "lua/Test.lua").string()));
-    EXPECT_EQ(scene.getCallbacks().onEnter, "onEnter");
-    EXPECT_EQ(scene.getMusicFile(), "");
-    EXPECT_FLOAT_EQ(scene.getAvatar().stepsize, 16.f);
-    EXPECT_EQ(scene.getPlayerPosition(), sf::Vector2f(0.f, 0.f));
+    // A map file without callback names calls the usual ones.
+    const auto callbacks = nlohmann::json::object().get<dz::CallbackInfo>();
+    EXPECT_EQ(callbacks.onEnter, "onEnter");
 
     player->setBaseState("up");
+    player->setPosition(50.f, 60.f);
     EXPECT_NO_THROW(scene.init());
     EXPECT_NO_THROW(scene.enter());
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(0.f, 0.f));
+    // Without a step size of its own the player walks 16 pixels a step.
+    dz::test::SceneHeldKeys keys;
+    keys.hold({sf::Keyboard::Down});
+    scene.animeCallback();
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(0.f, 16.f));
     EXPECT_TRUE(scene.getItems().empty());
     // No "player" object: scale and origin are zero, and the player keeps
     // the state it had instead of asking for one without a name.
@@ -223,7 +244,11 @@ TEST_F(SceneLifecycle, EnteringResetsThePlayerAndLeavingRemembersWhereItStood)
 
     scene.enter();
     EXPECT_EQ(scene.getPlayer(), player);
-    EXPECT_EQ(scene.getHud(), hud);
+    // The HUD is the scene's while it is current.
+    scene.poll(dz::test::keyPressed(sf::Keyboard::Period));
+    EXPECT_FALSE(hud->isVisible());
+    scene.poll(dz::test::keyPressed(sf::Keyboard::Period));
+    EXPECT_TRUE(hud->isVisible());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(32.f, 48.f));
     EXPECT_EQ(player->getScale(), sf::Vector2f(1.f, 1.f));
     EXPECT_EQ(player->getOrigin(), sf::Vector2f(1.f, 2.f));
@@ -233,9 +258,9 @@ TEST_F(SceneLifecycle, EnteringResetsThePlayerAndLeavingRemembersWhereItStood)
     player->setPosition(100.f, 80.f);
     scene.exit();
     EXPECT_EQ(scene.getPlayer(), nullptr);
-    EXPECT_EQ(scene.getHud(), nullptr);
+    scene.poll(dz::test::keyPressed(sf::Keyboard::Period));
+    EXPECT_TRUE(hud->isVisible());
     EXPECT_TRUE(scene.getUpdateables().empty());
-    EXPECT_EQ(scene.getPlayerPosition(), sf::Vector2f(100.f, 80.f));
 
     // The same player is drawn at another size elsewhere ...
     other.enter();

@@ -19,12 +19,12 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.hpp"
-#include "engine/KeyState.hpp"
+#include "core/Clock.hpp"
+#include "core/KeyState.hpp"
 #include "resources/ResourceManager.hpp"
-#include "scripting/LuaBridge.hpp"
-#include "scripting/LuaTestSupport.hpp"
-#include "scripting/ScriptObject.hpp"
+#include "bridge/LuaBridge.hpp"
+#include "bridge/LuaTestSupport.hpp"
+#include "bridge/ScriptObject.hpp"
 #include "support/Display.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/TempDir.hpp"

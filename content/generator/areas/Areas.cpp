@@ -8,6 +8,7 @@
 #include "Families.hpp"
 #include "areas/AreaKit.hpp"
 #include "kit/SheetBuilder.hpp"
+#include "world/SceneNames.hpp"
 
 namespace dz::content::areas {
 
@@ -20,7 +21,7 @@ Door exitTo(const std::string& scene, const std::string& name, int x, int y, con
 
 Door roomExit()
 {
-    return exitTo("Zarvello", "Exit", ExitColumn, ExitRow);
+    return exitTo(scenes::City, "Exit", ExitColumn, ExitRow);
 }
 
 const TileXY RoomStart{ExitColumn, RoomRows - 4};
@@ -30,7 +31,7 @@ constexpr double Walker = OutdoorFigureScale;
 
 Area euclidHouseArea()
 {
-    return {"EuclidHouse", "Euclid House", "Home sweet flat. The rent is due; the cat does not care.", RoomColumns,
+    return {scenes::EuclidHouse, "Euclid House", "Home sweet flat. The rent is due; the cat does not care.", RoomColumns,
         RoomRows, true, RoomStart, "up", {roomExit()},
         {
             {"Bedroom", "Your bedroom. The bed is unmade, as is tradition.", {1, 3, 10, 12}},
@@ -49,7 +50,7 @@ Area euclidHouseArea()
 
 Area hospitalArea()
 {
-    return {"Hospital", "Zarvello General", "Zarvello General. Please take a number and a deep breath.", RoomColumns,
+    return {scenes::Hospital, "Zarvello General", "Zarvello General. Please take a number and a deep breath.", RoomColumns,
         RoomRows, true, RoomStart, "up", {roomExit()},
         {
             {"Reception", "The reception desk. The nurse sees everyone, eventually.", {12, 3, 27, 9}},
@@ -68,7 +69,7 @@ Area hospitalArea()
 
 Area courthouseArea()
 {
-    return {"CourthouseInterior", "Courthouse", "All rise! Or sit. The judge is not fussy before lunch.", RoomColumns,
+    return {scenes::CourthouseInterior, "Courthouse", "All rise! Or sit. The judge is not fussy before lunch.", RoomColumns,
         RoomRows, true, RoomStart, "up", {roomExit()},
         {
             {"Judge's Bench", "The bench of the Honourable Judge Marbleton.", {12, 3, 27, 7}},
@@ -86,7 +87,7 @@ Area courthouseArea()
 
 Area policeStationArea()
 {
-    return {"PoliceStationInterior", "Police Station", "Zarvello Police. We serve, we protect, we drink coffee.",
+    return {scenes::PoliceStationInterior, "Police Station", "Zarvello Police. We serve, we protect, we drink coffee.",
         RoomColumns, RoomRows, true, RoomStart, "up", {roomExit()},
         {
             {"Front Desk", "The front desk. Take a number. The number is always 7.", {12, 3, 26, 10}},
@@ -105,7 +106,7 @@ Area policeStationArea()
 
 Area fireStationArea()
 {
-    return {"FireStationInterior", "Fire Station", "Fire Station No. 1. Smells of rubber boots and heroism.",
+    return {scenes::FireStationInterior, "Fire Station", "Fire Station No. 1. Smells of rubber boots and heroism.",
         RoomColumns, RoomRows, true, RoomStart, "up", {roomExit()},
         {
             {"Engine Bay", "The engine bay. Engine 1 gleams like a red promise.", {1, 3, 12, 17}},
@@ -124,7 +125,7 @@ Area fireStationArea()
 
 Area restaurantArea()
 {
-    return {"ChineseRestaurantInterior", "Golden Dragon", "The Golden Dragon. Every table is the lucky table.",
+    return {scenes::ChineseRestaurantInterior, "Golden Dragon", "The Golden Dragon. Every table is the lucky table.",
         RoomColumns, RoomRows, true, RoomStart, "up", {roomExit()},
         {
             {"Dining Room", "The dining room. It smells of ginger and good ideas.", {1, 7, 38, 17}},
@@ -141,8 +142,8 @@ Area restaurantArea()
 
 Area campArea()
 {
-    return {"DeathCampInterior", "Camp Evergreen", "Camp Evergreen. The crickets have been in charge since 1987.", 64,
-        40, false, {30, 34}, "up", {exitTo("Zarvello", "Trail to Zarvello", 29, 37)},
+    return {scenes::DeathCampInterior, "Camp Evergreen", "Camp Evergreen. The crickets have been in charge since 1987.", 64,
+        40, false, {30, 34}, "up", {exitTo(scenes::City, "Trail to Zarvello", 29, 37)},
         {
             {"Lake Evergreen", "Lake Evergreen. Something splashes. Press SPACE.", {48, 5, 63, 24}, "onLake"},
             {"Jetty", "The old jetty. Every plank has an opinion.", {45, 13, 51, 15}},
@@ -167,13 +168,13 @@ Area campArea()
 
 Area airportArea()
 {
-    return {"ZarvelloAirport", "Zarvello Airport", "Zarvello Airport. Keep your luggage and your dignity with you.",
+    return {scenes::ZarvelloAirport, "Zarvello Airport", "Zarvello Airport. Keep your luggage and your dignity with you.",
         64, 36, false, {31, 31}, "up",
         {
-            exitTo("Zarvello", "Exit to the City", 31, 34),
-            {"Gate A", "Gate A: flights to Arizona. Press SPACE to board.", "ArizonaDesert", {1, 0, 22, 7},
+            exitTo(scenes::City, "Exit to the City", 31, 34),
+            {"Gate A", "Gate A: flights to Arizona. Press SPACE to board.", scenes::ArizonaDesert, {1, 0, 22, 7},
                 "onGateA"},
-            {"Gate B", "Gate B: flights to Africa. Press SPACE to board.", "Africa", {41, 0, 62, 7}, "onGateB"},
+            {"Gate B", "Gate B: flights to Africa. Press SPACE to board.", scenes::Africa, {41, 0, 62, 7}, "onGateB"},
         },
         {
             {"Departures Board", "The departures board. Press SPACE to read it.", {23, 4, 40, 9},
@@ -192,8 +193,8 @@ Area airportArea()
 
 Area desertArea()
 {
-    return {"ArizonaDesert", "Arizona Desert", "The Arizona desert: cacti, sunshine and one very long road.", 64, 40,
-        false, {31, 31}, "up", {exitTo("ZarvelloAirport", "Airport Shuttle", 31, 34, "the airport")},
+    return {scenes::ArizonaDesert, "Arizona Desert", "The Arizona desert: cacti, sunshine and one very long road.", 64, 40,
+        false, {31, 31}, "up", {exitTo(scenes::ZarvelloAirport, "Airport Shuttle", 31, 34, "the airport")},
         {
             {"Desert Highway", "The desert highway. Next gas station: 112 miles.", {0, 17, 63, 22}},
             {"Canyon View", "The canyon. Press SPACE to shout into it.", {44, 6, 63, 16}, "onCanyon"},
@@ -211,8 +212,8 @@ Area desertArea()
 
 Area africaArea()
 {
-    return {"Africa", "Africa", "The savanna. The giraffes are taller than you were told.", 64, 40, false, {30, 33},
-        "up", {exitTo("ZarvelloAirport", "Airstrip", 30, 36, "the airport")},
+    return {scenes::Africa, "Africa", "The savanna. The giraffes are taller than you were told.", 64, 40, false, {30, 33},
+        "up", {exitTo(scenes::ZarvelloAirport, "Airstrip", 30, 36, "the airport")},
         {
             {"Safari Camp", "The safari camp: a hut, a jeep and very strong coffee.", {5, 7, 18, 17}},
             {"Watering Hole", "The watering hole. Everybody comes here. Press SPACE.", {35, 13, 55, 27},
@@ -236,16 +237,16 @@ std::vector<Area> makeAreas()
 std::map<std::string, Canvas (*)()> painters()
 {
     return {
-        {"EuclidHouse", euclidHouse},
-        {"Hospital", hospital},
-        {"CourthouseInterior", courthouse},
-        {"PoliceStationInterior", policeStation},
-        {"FireStationInterior", fireStation},
-        {"ChineseRestaurantInterior", chineseRestaurant},
-        {"DeathCampInterior", camp},
-        {"ZarvelloAirport", airport},
-        {"ArizonaDesert", desert},
-        {"Africa", africa},
+        {scenes::EuclidHouse, euclidHouse},
+        {scenes::Hospital, hospital},
+        {scenes::CourthouseInterior, courthouse},
+        {scenes::PoliceStationInterior, policeStation},
+        {scenes::FireStationInterior, fireStation},
+        {scenes::ChineseRestaurantInterior, chineseRestaurant},
+        {scenes::DeathCampInterior, camp},
+        {scenes::ZarvelloAirport, airport},
+        {scenes::ArizonaDesert, desert},
+        {scenes::Africa, africa},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "city/CityPlan.hpp"
+#include "world/SceneNames.hpp"
 
 #include <algorithm>
 #include <array>
@@ -115,26 +116,26 @@ Plan makePlan()
     p.buildings = {
         // The eight doors of the city.
         {Apartment, {46, 63, 57, 74}, "EUCLID HOUSE", Ink::Clay,
-            enter("Euclid House", "Euclid House, your home. Press SPACE to go in.", "EuclidHouse")},
+            enter("Euclid House", "Euclid House, your home. Press SPACE to go in.", scenes::EuclidHouse)},
         {Hospital, {136, 19, 149, 39}, "HOSPITAL", Ink::Clear,
-            enter("Hospital", "Zarvello General Hospital. Press SPACE to get patched up.", "Hospital")},
+            enter("Hospital", "Zarvello General Hospital. Press SPACE to get patched up.", scenes::Hospital)},
         {Courthouse, {90, 38, 103, 52}, "COURTHOUSE", Ink::Clear,
             enter("Courthouse", "The Courthouse. Justice is blind, but it reads the papers. SPACE to enter.",
-                "CourthouseInterior")},
+                scenes::CourthouseInterior)},
         {PoliceStation, {110, 39, 125, 52}, "POLICE", Ink::Clear,
             enter("Police Station", "Police Station. Lost something? Found something? Press SPACE.",
-                "PoliceStationInterior")},
+                scenes::PoliceStationInterior)},
         {FireStation, {91, 63, 102, 74}, "FIRE STATION", Ink::Clear,
-            enter("Fire Station", "Fire Station No. 1. Press SPACE to meet the dalmatian.", "FireStationInterior")},
+            enter("Fire Station", "Fire Station No. 1. Press SPACE to meet the dalmatian.", scenes::FireStationInterior)},
         {Pagoda, {45, 20, 58, 30}, "GOLDEN DRAGON", Ink::Maroon,
             enter("Golden Dragon", "Golden Dragon restaurant. Dumplings! Press SPACE to go in.",
-                "ChineseRestaurantInterior")},
+                scenes::ChineseRestaurantInterior)},
         {Cabin, {40, 2, 47, 8}, "CAMP OFFICE", Ink::Clear,
             enter("Camp Evergreen", "Camp Evergreen. Closed since 1987. The door is open. Press SPACE.",
-                "DeathCampInterior", "onCampGate")},
+                scenes::DeathCampInterior, "onCampGate")},
         {Terminal, {165, 79, 190, 88}, "ZARVELLO AIRPORT", Ink::Clear,
             enter("Zarvello Airport", "Zarvello Airport. Flights to anywhere sunny. Press SPACE to go in.",
-                "ZarvelloAirport")},
+                scenes::ZarvelloAirport)},
 
         // Chinatown.
         {Pagoda, {18, 20, 24, 28}, "TEA", Ink::Maroon, {}},

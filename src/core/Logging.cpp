@@ -1,0 +1,99 @@
+#include "core/Logging.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr const char* RootName = "dz";
+constexpr std::size_t MaxLogFileSize = 5 * 1024 * 1024;
+constexpr std::size_t MaxLogFiles = 3;
+// Routine lines reach the file at least this often; warnings and worse at once.
+constexpr std::chrono::seconds FlushInterval{1};
+
+dz::log::Logger createRoot()
+{
+    return spdlog::stdout_color_mt(RootName, spdlog::color_mode::automatic);
+}
+
+// Why `path` cannot be opened for appending, in the system's words; the
+// logging library's own message when it can after all.
+std::string openFailure(const std::string& path, const std::string& fallback)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return std::error_code(errno, std::generic_category()).message();
+    }
+    ::close(fd);
+    return fallback;
+}
+
+} // namespace
+
+void initLogging(const std::string& logfile)
+{
+    auto root = spdlog::get(RootName);
+    if (!root) {
+        root = createRoot();
+    }
+    spdlog::set_level(spdlog::level::info);
+    // A crash or a kill then loses at most the last second of routine lines,
+    // and never the warning or error that explains it.
+    root->flush_on(spdlog::level::warn);
+    spdlog::flush_every(FlushInterval);
+    if (logfile.empty()) {
+        return;
+    }
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
+    try {
+        fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(logfile, MaxLogFileSize, MaxLogFiles, false);
+    } catch (const spdlog::spdlog_ex& error) {
+        throw std::runtime_error(
+            fmt::format("could not open log file '{}': {}", logfile, openFailure(logfile, error.what())));
+    }
+    root->sinks().push_back(fileSink);
+}
+
+namespace dz::log {
+
+Logger rootLogger()
+{
+    if (auto root = spdlog::get(RootName)) {
+        return root;
+    }
+    auto root = createRoot();
+    spdlog::set_level(spdlog::level::off);
+    return root;
+}
+
+Logger initializeLogger(const std::string& name)
+{
+    auto root = rootLogger();
+    if (auto existing = spdlog::get(name)) {
+        return existing;
+    }
+    auto copy = root->clone(name);
+    // Another thread may have registered the same name in between; the
+    // registry then refuses ours and we hand out the one it holds.
+    try {
+        spdlog::register_logger(copy);
+    } catch (const spdlog::spdlog_ex&) {
+        if (auto existing = spdlog::get(name)) {
+            return existing;
+        }
+        throw;
+    }
+    return copy;
+}
+
+} // namespace dz::log

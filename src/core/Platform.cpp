@@ -1,0 +1,90 @@
+#include "core/Platform.hpp"
+
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <boost/dll/runtime_symbol_info.hpp>
+#include <boost/filesystem/operations.hpp>
+#include <boost/filesystem/path.hpp>
+#include <fmt/format.h>
+
+extern char** environ;
+
+std::string getDefaultConfigFile()
+{
+    return (boost::filesystem::path(dz::getUserFolder()) / ".dzrg_config").string();
+}
+
+namespace dz {
+
+std::string getUserFolder()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || result == nullptr
+        || result->pw_dir == nullptr) {
+        // Users missing from the database (some containers) still need a home.
+        const char* home = std::getenv("HOME");
+        return home != nullptr ? home : "/";
+    }
+    return result->pw_dir;
+}
+
+std::string defaultResourceFolder()
+{
+    boost::system::error_code error;
+    const auto program = boost::dll::program_location(error);
+    if (error) {
+        throw std::system_error(error.value(), std::system_category(), "cannot locate the program file");
+    }
+    return resourceFolderFor(program.parent_path().string());
+}
+
+std::string resourceFolderFor(const std::string& programFolder)
+{
+    boost::system::error_code error;
+    const std::string besideProgram = fmt::format("{}/../Resources", programFolder);
+    // An installed game keeps its resources in the shared data folder of its prefix.
+    const std::string installed = fmt::format("{}/../share/dabbo-zarvello/Resources", programFolder);
+    if (!boost::filesystem::is_directory(besideProgram, error) && boost::filesystem::is_directory(installed, error)) {
+        return installed;
+    }
+    return besideProgram;
+}
+
+std::string getOsString()
+{
+    return "linux";
+}
+
+bool isLaunchableUrl(const std::string& url)
+{
+    return !url.empty() && url.front() != '-';
+}
+
+void openBrowser(const std::string& url)
+{
+    if (!isLaunchableUrl(url)) {
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return;
+    }
+    // Reap the launcher when it ends so no zombie process is left behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+} // namespace dz

@@ -1,0 +1,47 @@
+#include "core/RandomSource.hpp"
+
+namespace dz {
+
+namespace {
+
+RandomSource::result_type seedFromDevice()
+{
+    return std::random_device{"/dev/urandom"}();
+}
+
+} // namespace
+
+RandomSource::RandomSource(result_type seed) : engine(seed), startSeed(seed) {}
+
+RandomSource::result_type RandomSource::operator()()
+{
+    const std::lock_guard lock(mutex);
+    return engine();
+}
+
+void RandomSource::reseed(result_type seed)
+{
+    const std::lock_guard lock(mutex);
+    engine.seed(seed);
+    startSeed = seed;
+}
+
+RandomSource::result_type RandomSource::seed() const
+{
+    const std::lock_guard lock(mutex);
+    return startSeed;
+}
+
+RandomSource& RandomSource::game()
+{
+    static RandomSource source(seedFromDevice());
+    return source;
+}
+
+RandomSource& RandomSource::presentation()
+{
+    thread_local RandomSource source(seedFromDevice());
+    return source;
+}
+
+} // namespace dz

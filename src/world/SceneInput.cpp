@@ -1,0 +1,224 @@
+#include "world/SceneInput.hpp"
+
+#include "core/KeyState.hpp"
+#include "core/ScreenIds.hpp"
+#include "ui/DescriptionText.hpp"
+#include "ui/Hud.hpp"
+#include "ui/InventoryWindow.hpp"
+#include "ui/ModalWindow.hpp"
+#include "ui/OptionsWindow.hpp"
+#include "world/Player.hpp"
+#include "world/Scene.hpp"
+#include "world/Zone.hpp"
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace dz {
+
+namespace {
+
+const char* const HelpText =
+    "Here's some help old man..\n\nSPACE - Enter into new areas!\nA - PIck up Items and talk to NPCs\n"
+    "I - Show inventory\nArrows - Walk\nSHIFT + Arrows - Run\n\nWalk around and enjoy Zarvello!\n";
+
+bool held(sf::Keyboard::Key key)
+{
+    return KeyState::isPressed(key);
+}
+
+} // namespace
+
+SceneInput::SceneInput(Scene& scene, std::shared_ptr<spdlog::logger> logger)
+    : scene(scene), logger(std::move(logger))
+{
+}
+
+PollResult SceneInput::handle(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyPressed) {
+        return onKeyPressed(event.key.code);
+    }
+    if (event.type == sf::Event::MouseWheelScrolled && event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel) {
+        scene.movement->zoom(event.mouseWheelScroll.delta);
+    }
+    return {};
+}
+
+PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
+{
+    switch (key) {
+    case sf::Keyboard::Num0:
+        scene.overlays.toggleDebugWindow();
+        return {};
+    case sf::Keyboard::Period:
+        if (const auto& hud = scene.hud) {
+            hud->setVisible(!hud->isVisible());
+        }
+        return {};
+    case sf::Keyboard::H:
+        scene.toggleHighlight();
+        return {};
+    case sf::Keyboard::Escape:
+        return quit();
+    case sf::Keyboard::Space:
+        return zoneAction();
+    default:
+        break;
+    }
+
+    auto* player = scene.player.get();
+    if (player == nullptr) {
+        return {};
+    }
+    switch (key) {
+    case sf::Keyboard::A: pickupUnderPlayer(); return {};
+    case sf::Keyboard::I: inventory(); return {};
+    case sf::Keyboard::K: player->dance(); return {};
+    case sf::Keyboard::L: player->arrow(); return {};
+    case sf::Keyboard::O: player->spellcast(); return {};
+    case sf::Keyboard::P: player->punch(); return {};
+    case sf::Keyboard::Num9: return cheatMenu();
+    case sf::Keyboard::LBracket: player->reduceHealth(10); return {};
+    case sf::Keyboard::RBracket: player->increaseHealth(10); return {};
+    default: return walkingKey(key);
+    }
+}
+
+PollResult SceneInput::walkingKey(sf::Keyboard::Key key)
+{
+    auto& player = *scene.player;
+    switch (key) {
+    case sf::Keyboard::Left:
+        SceneMovement::startWalking(player, Player::Left, "left_walking");
+        return {true, ScreenAction::None, {}};
+    case sf::Keyboard::Right:
+        SceneMovement::startWalking(player, Player::Right, "right_walking");
+        return {true, ScreenAction::None, {}};
+    case sf::Keyboard::Up:
+        // A held horizontal key keeps its animation; the walk goes diagonal.
+        if (!held(sf::Keyboard::Left) && !held(sf::Keyboard::Right)) {
+            SceneMovement::startWalking(player, Player::Up, "up_walking");
+        }
+        return {true, ScreenAction::None, {}};
+    case sf::Keyboard::Down:
+        if (!held(sf::Keyboard::Left) && !held(sf::Keyboard::Right)) {
+            SceneMovement::startWalking(player, Player::Down, "down_walking");
+        }
+        return {true, ScreenAction::None, {}};
+    default:
+        return {};
+    }
+}
+
+void SceneInput::pickupUnderPlayer()
+{
+    if (const auto found = scene.sceneItems->indexUnder(scene.player->getGlobalHitBox())) {
+        scene.pickupItem(*found);
+    }
+}
+
+PollResult SceneInput::zoneAction()
+{
+    auto& tile = scene.currentTile;
+    if (tile.type != TileInfo::Type::Zone) {
+        return {};
+    }
+    // The script gets the record itself; what the zone leads to is taken
+    // before the script runs, so nothing it does can move the target.
+    auto& zone = boost::any_cast<Zone&>(tile.info);
+    const auto transition = zone.transition;
+    if (zone.onSelect.empty()) {
+        logger->debug("zone '{}' has no onSelect function", zone.name);
+    }
+    const auto answer = scene.script.onSelectZone(zone);
+    if (!transition || answer == false) {
+        return {};
+    }
+    return {true, ScreenAction::ChangeScene, transition->scene};
+}
+
+void SceneInput::help()
+{
+    ModalWindow help(scene);
+    help.setText(HelpText);
+    help.setAlignment(ModalWindow::Alignment::Center);
+    help.setHeight(250.f);
+    scene.runModal(help);
+}
+
+void SceneInput::inventory()
+{
+    const auto& player = *scene.player;
+    if (player.getInventory().empty()) {
+        scene.getDescriptionText().setText("You have no items");
+        return;
+    }
+    try {
+        InventoryWindow inventory(scene, player.getInventoryEntries(), false);
+        scene.runModal(inventory);
+    } catch (const std::runtime_error& error) {
+        logger->error("could not show the inventory: {}", error.what());
+    }
+}
+
+PollResult SceneInput::cheatMenu()
+{
+    std::optional<unsigned> choice;
+    try {
+        OptionsWindow cheats(scene);
+        cheats.setText("Which magic cheat would you like?");
+        cheats.addOption("Obtain all items on the current map");
+        cheats.addOption("Restore all health");
+        scene.runModal(cheats);
+        choice = cheats.getSelection();
+    } catch (const std::runtime_error& error) {
+        logger->error("could not show the cheat menu: {}", error.what());
+        return {};
+    }
+    if (!choice) {
+        return {true, ScreenAction::None, {}};
+    }
+    auto& player = *scene.player;
+    if (*choice == 0) {
+        for (const auto& item : scene.sceneItems->items()) {
+            player.addItem(item);
+        }
+        scene.getDescriptionText().setText("You magically obtained all items!");
+    } else if (*choice == 1) {
+        player.setHealth(100);
+        scene.getDescriptionText().setText("Wow! You feel so much better!");
+    }
+    return {};
+}
+
+PollResult SceneInput::quit()
+{
+    std::optional<unsigned> choice;
+    try {
+        OptionsWindow question(scene);
+        question.setAlignment(ModalWindow::Alignment::Center);
+        question.setText("Do you want to quit the game like you have\nquit everything in life?");
+        question.addOption("Give me some help man!");
+        question.addOption("FUck you, take me to the Main Menu");
+        question.addOption("FUCK OFF! I WANT TO QUIT");
+        scene.runModal(question);
+        choice = question.getSelection();
+        if (choice == 0u) {
+            help();
+        }
+    } catch (const std::runtime_error& error) {
+        logger->error("could not show the quit dialog: {}", error.what());
+        return {};
+    }
+    if (choice == 1u) {
+        return {true, ScreenAction::ChangeScreen, screen_id::Intro};
+    }
+    if (choice == 2u) {
+        return {true, ScreenAction::Exit, {}};
+    }
+    return {};
+}
+
+} // namespace dz

@@ -1,0 +1,220 @@
+#include "world/SceneItems.hpp"
+
+#include "bridge/ScriptObject.hpp"
+#include "core/RandomNumber.hpp"
+#include "world/Background.hpp"
+#include "world/Item.hpp"
+#include "world/ItemFactory.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace dz {
+
+namespace {
+
+bool overlaps(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    sf::FloatRect overlap;
+    return a.intersects(b, overlap) && overlap.width > 0.f && overlap.height > 0.f;
+}
+
+} // namespace
+
+SceneItems::SceneItems(std::string sceneName, std::shared_ptr<Background> background,
+    std::shared_ptr<ItemFactory> factory, lua_State* lua, std::shared_ptr<spdlog::logger> logger)
+    : sceneName(std::move(sceneName)),
+      background(std::move(background)),
+      factory(std::move(factory)),
+      luaState(lua),
+      logger(std::move(logger))
+{
+}
+
+SceneItems::~SceneItems() = default;
+
+void SceneItems::createFromMap()
+{
+    logger->debug("scene {} loading items", sceneName);
+    const auto* document = background->getMapJson();
+    if (document != nullptr && document->is_object()) {
+        const auto found = document->find("items");
+        if (found != document->end() && found->is_object()) {
+            for (const auto& [type, entry] : found->items()) {
+                if (!entry.is_object()) {
+                    continue;
+                }
+                const auto instances = entry.find("instances");
+                if (instances == entry.end() || !instances->is_array()) {
+                    continue;
+                }
+                logger->trace("loading item '{}'", type);
+                auto defaults = entry.get<ItemInstanceInfo>();
+                defaults.id = type;
+                for (const auto& instance : *instances) {
+                    auto placement = instance.get<ItemInstanceInfo>();
+                    placement.applyDefaults(defaults);
+                    place(createPlacedItem(placement));
+                }
+            }
+        }
+    }
+    logger->debug("scene '{}' loaded {} items", sceneName, list.size());
+}
+
+std::shared_ptr<Item> SceneItems::createPlacedItem(const ItemInstanceInfo& placement) const
+{
+    // The factory's and the item's own errors speak of JSON keys and state
+    // names; say which description they are about, so an author knows
+    // which file to open.
+    try {
+        return factory->createItem(placement);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(
+            fmt::format("item '{}' (items/{}.json): {}", placement.id, placement.id, error.what()));
+    }
+}
+
+void SceneItems::place(const std::shared_ptr<Item>& item)
+{
+    const auto& placement = item->getPlacement();
+    if (!placement.x) {
+        throw std::runtime_error(fmt::format(
+            "scene '{}' with item '{}' has an invalid 'x' coordinate", sceneName, item->getDescription().id));
+    }
+    if (!placement.y) {
+        throw std::runtime_error(fmt::format(
+            "scene '{}' with item '{}' has an invalid 'y' coordinate", sceneName, item->getDescription().id));
+    }
+
+    const auto tiles = background->getWorldTileRect();
+    sf::Vector2f tile{*placement.x, *placement.y};
+    if (tile.x == -1.f) {
+        tile.x = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.width) - 1, 0)));
+    }
+    if (tile.y == -1.f) {
+        tile.y = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.height) - 1, 0)));
+    }
+    item->setPosition(background->tileToPixel(tile));
+
+    if (placement.scale) {
+        item->setScale(*placement.scale);
+    } else {
+        fitToGrid(*item);
+    }
+
+    makeReference(item);
+    list.push_back(item);
+}
+
+void SceneItems::fitToGrid(Item& item) const
+{
+    // Without a scale of its own an item covers exactly one tile.
+    const auto tileSize = background->getTileSize();
+    const auto mapScale = background->getScale();
+    const auto frame = item.getFrameSize();
+    const auto fit = [](float extent, unsigned frameExtent) {
+        return frameExtent == 0 ? 1.f : extent / static_cast<float>(frameExtent);
+    };
+    item.setScale(fit(tileSize.x * mapScale.x, frame.x), fit(tileSize.y * mapScale.y, frame.y));
+}
+
+void SceneItems::add(const std::shared_ptr<Item>& item)
+{
+    if (!item) {
+        return;
+    }
+    list.push_back(item);
+}
+
+bool SceneItems::remove(const std::shared_ptr<Item>& item)
+{
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found == list.end()) {
+        return false;
+    }
+    list.erase(found);
+    if (item) {
+        references.erase(item.get());
+        item->setScriptReference(0);
+    }
+    return true;
+}
+
+void SceneItems::takeAway(const std::shared_ptr<Item>& item, sf::Time now)
+{
+    remove(item);
+    if (item->getRespawnDelay() > 0.f && canRespawn(item->getPlacement())) {
+        respawnQueue.emplace(now + sf::seconds(item->getRespawnDelay()), item->getPlacement());
+    }
+}
+
+bool SceneItems::canRespawn(const ItemInstanceInfo& placement)
+{
+    // An item comes back from its placement record: its type and its tile.
+    // Items a script made and added have neither, so they do not come back.
+    return !placement.id.empty() && placement.x && placement.y;
+}
+
+void SceneItems::respawnDue(sf::Time time)
+{
+    while (!respawnQueue.empty() && respawnQueue.begin()->first < time) {
+        const auto placement = respawnQueue.begin()->second;
+        respawnQueue.erase(respawnQueue.begin());
+        // A respawn happens in the middle of play: one that cannot be built
+        // is reported and dropped rather than ending the game.
+        try {
+            place(createPlacedItem(placement));
+        } catch (const std::exception& error) {
+            logger->error("scene '{}' could not bring back an item: {}", sceneName, error.what());
+        }
+    }
+}
+
+std::optional<std::size_t> SceneItems::indexUnder(const sf::FloatRect& reach) const
+{
+    const auto found = std::find_if(list.begin(), list.end(),
+        [&reach](const auto& item) { return item && overlaps(item->getGlobalHitBox(), reach); });
+    if (found == list.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - list.begin());
+}
+
+int SceneItems::reference(const std::shared_ptr<Item>& item)
+{
+    if (item->getScriptReference() == 0) {
+        makeReference(item);
+    }
+    return item->getScriptReference();
+}
+
+void SceneItems::makeReference(const std::shared_ptr<Item>& item)
+{
+    if (luaState == nullptr) {
+        return;
+    }
+    lua::pushWeak(luaState, lua::ItemType, item);
+    const auto& made = references[item.get()] = lua::Reference(luaState);
+    item->setScriptReference(made.get());
+}
+
+void SceneItems::update()
+{
+    for (const auto& item : list) {
+        item->update();
+    }
+}
+
+void SceneItems::toggleHighlight()
+{
+    for (const auto& item : list) {
+        item->setHighlighted(!item->isHighlighted());
+    }
+}
+
+} // namespace dz

@@ -1,0 +1,152 @@
+#include "world/SceneMovement.hpp"
+
+#include "core/KeyState.hpp"
+#include "world/Background.hpp"
+#include "world/Player.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace dz {
+
+namespace {
+
+constexpr float RunBonus = 20.f;
+constexpr float CreepStep = 1.f;
+// Share of the default view's size one wheel notch zooms by.
+constexpr float ZoomStep = 0.035f;
+// Repeated zoom steps add float rounding; without some slack the last
+// allowed step back to a limit could be refused.
+constexpr float ZoomSlack = 1e-4f;
+
+bool held(sf::Keyboard::Key key)
+{
+    return KeyState::isPressed(key);
+}
+
+} // namespace
+
+SceneMovement::SceneMovement(
+    std::shared_ptr<Background> background, sf::RenderTarget& target, const sf::View& view)
+    : background(std::move(background)), target(target), camera(view)
+{
+}
+
+bool SceneMovement::anyArrowHeld()
+{
+    return held(sf::Keyboard::Left) || held(sf::Keyboard::Right) || held(sf::Keyboard::Up) ||
+           held(sf::Keyboard::Down);
+}
+
+bool SceneMovement::walk(Player& player, float step) const
+{
+    if (held(sf::Keyboard::LShift)) {
+        step += RunBonus;
+    } else if (held(sf::Keyboard::RShift)) {
+        step = CreepStep;
+    }
+    // The map's edges are 0 and the picture's size; its position is not added.
+    const auto bounds = background->getGlobalBounds();
+    bool moved = false;
+
+    // At the left or right edge the player stays put, also vertically.
+    if (held(sf::Keyboard::Left)) {
+        const float left = player.getGlobalLeft();
+        if (left == 0.f) {
+            return false;
+        }
+        player.setGlobalLeft(std::max(0.f, left - step));
+        moved = true;
+    } else if (held(sf::Keyboard::Right)) {
+        const float right = player.getGlobalRight();
+        if (right == bounds.width) {
+            return false;
+        }
+        player.setGlobalRight(std::min(bounds.width, right + step));
+        moved = true;
+    }
+
+    // At the top or bottom edge only the vertical part is refused; a
+    // horizontal step already taken still counts as a move.
+    if (held(sf::Keyboard::Up)) {
+        const float top = player.getGlobalTop();
+        if (top == 0.f) {
+            return moved;
+        }
+        player.setGlobalTop(std::max(0.f, top - step));
+        moved = true;
+    } else if (held(sf::Keyboard::Down)) {
+        const float bottom = player.getGlobalBottom();
+        if (bottom >= bounds.height) {
+            return moved;
+        }
+        player.setGlobalBottom(std::min(bounds.height, bottom + step));
+        moved = true;
+    }
+    return moved;
+}
+
+void SceneMovement::startWalking(Player& player, int direction, const char* state)
+{
+    // Key repeat of the direction already walked changes nothing.
+    if (player.walking() && player.getDirection() == direction) {
+        return;
+    }
+    player.setWalking(true);
+    player.setBaseState(state);
+    player.setDirection(direction);
+}
+
+void SceneMovement::stopWalking(Player& player)
+{
+    player.setWalking(false);
+    switch (player.getDirection()) {
+    case Player::Up: player.setBaseState("up"); break;
+    case Player::Down: player.setBaseState("down"); break;
+    case Player::Left: player.setBaseState("left"); break;
+    case Player::Right: player.setBaseState("right"); break;
+    default: break;
+    }
+}
+
+void SceneMovement::zoom(float delta)
+{
+    if ((background->getZoomMin() == 0.f && background->getZoomMax() == 0.f) || delta == 0.f) {
+        return;
+    }
+    const auto current = camera.getSize();
+    const auto full = target.getDefaultView().getSize();
+    const sf::Vector2f step{ZoomStep * full.x, ZoomStep * full.y};
+    const auto candidate = delta > 0.f ? current - step : current + step;
+    const float share = candidate.x / full.x;
+    if (share >= background->getZoomMin() - ZoomSlack && share <= background->getZoomMax() + ZoomSlack) {
+        camera.setSize(candidate);
+    }
+}
+
+void SceneMovement::follow(const Player* player)
+{
+    if (background->getCameraMode() != CameraMode::Follow || player == nullptr) {
+        return;
+    }
+    const auto centre = player->getGlobalCenter();
+    const auto window = target.getSize();
+    const float halfWidth = static_cast<float>(window.x / 2);
+    const float halfHeight = static_cast<float>(window.y / 2);
+    const auto map = background->getGlobalBounds();
+    const auto size = camera.getSize();
+
+    const auto along = [](float position, float half, float extent, float viewExtent, float current) {
+        if (position < half) {
+            return current;
+        }
+        if (position > extent - half) {
+            return extent - viewExtent / 2.f;
+        }
+        return position;
+    };
+    camera.setCenter(along(centre.x, halfWidth, map.width, size.x, camera.getCenter().x),
+        along(centre.y, halfHeight, map.height, size.y, camera.getCenter().y));
+}
+
+} // namespace dz

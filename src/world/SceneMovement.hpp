@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include <memory>
+
+namespace dz {
+
+class Background;
+class Player;
+
+// How the player walks over one scene's map and how the scene's camera
+// looks at it: steps by the held arrow keys within the map's edges, the
+// walking animation states, the wheel's zoom within the map's limits and
+// the view that follows the player on maps that ask for it.
+class SceneMovement {
+public:
+    // The camera starts as `view`.
+    SceneMovement(std::shared_ptr<Background> background, sf::RenderTarget& target, const sf::View& view);
+
+    // Moves the player by the held arrow keys; true when it moved. Shift
+    // runs (left) or creeps (right).
+    bool walk(Player& player, float step) const;
+    // The walking state for an arrow key pressed.
+    static void startWalking(Player& player, int direction, const char* state);
+    // Back to standing, facing the way the player walked.
+    static void stopWalking(Player& player);
+    static bool anyArrowHeld();
+
+    // One wheel movement; maps without zoom limits do not zoom.
+    void zoom(float delta);
+    // Moves the camera after the player on maps that follow it.
+    void follow(const Player* player);
+
+    sf::View& view() { return camera; }
+    const sf::View& view() const { return camera; }
+
+private:
+    std::shared_ptr<Background> background;
+    sf::RenderTarget& target;
+    sf::View camera;
+};
+
+} // namespace dz

@@ -1,0 +1,83 @@
+#include "core/Logging.hpp"
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include "support/TempDir.hpp"
+
+namespace {
+
+class Logging : public ::testing::Test {
+protected:
+    void SetUp() override { spdlog::drop_all(); }
+    void TearDown() override { spdlog::drop_all(); }
+};
+
+TEST_F(Logging, LoggersBeforeInitialisationAreSilent)
+{
+    const auto logger = dz::log::initializeLogger("Early");
+    EXPECT_EQ(logger->level(), spdlog::level::off);
+    EXPECT_EQ(dz::log::rootLogger()->name(), "dz");
+}
+
+TEST_F(Logging, SameNameGivesTheSameLogger)
+{
+    initLogging("");
+    EXPECT_EQ(dz::log::initializeLogger("Engine"), dz::log::initializeLogger("Engine"));
+    EXPECT_NE(dz::log::initializeLogger("Engine"), dz::log::initializeLogger("Scene"));
+    EXPECT_EQ(dz::log::initializeLogger("Scene")->level(), spdlog::level::info);
+}
+
+TEST_F(Logging, NamedLoggersShareTheRootsSinksIncludingTheLogFile)
+{
+    dz::test::TempDir dir;
+    const auto file = (dir / "game.log").string();
+    initLogging(file);
+    dz::log::rootLogger()->info("root line");
+    const auto engine = dz::log::initializeLogger("Engine");
+    EXPECT_EQ(engine->sinks(), dz::log::rootLogger()->sinks());
+    engine->info("changing to screen {}", 20);
+    engine->flush();
+    dz::log::rootLogger()->flush();
+    const auto content = dir.read("game.log");
+    EXPECT_NE(content.find("[dz] [info] root line"), std::string::npos);
+    EXPECT_NE(content.find("[Engine] [info] changing to screen 20"), std::string::npos);
+}
+
+// A warning is in the file the moment it is logged, so a crash right after it
+// cannot lose it; routine lines wait for the next flush (at most a second).
+TEST_F(Logging, WarningsReachTheLogFileAtOnce)
+{
+    dz::test::TempDir dir;
+    initLogging((dir / "game.log").string());
+    const auto scene = dz::log::initializeLogger("Scene");
+    EXPECT_EQ(dz::log::rootLogger()->flush_level(), spdlog::level::warn);
+    EXPECT_EQ(scene->flush_level(), spdlog::level::warn);
+    scene->info("entering scene '{}'", "Zarvello");
+    scene->warn("no music for scene '{}'", "Zarvello");
+    const auto content = dir.read("game.log");
+    EXPECT_NE(content.find("[Scene] [info] entering scene 'Zarvello'"), std::string::npos);
+    EXPECT_NE(content.find("[Scene] [warning] no music for scene 'Zarvello'"), std::string::npos);
+}
+
+TEST_F(Logging, ALogFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    dz::test::TempDir dir;
+    dir.write("plain-file", "");
+    const auto logfile = (dir / "plain-file/game.log").string();
+    try {
+        initLogging(logfile);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "could not open log file '" + logfile + "': Not a directory");
+    }
+}
+
+TEST_F(Logging, CopiesTakeTheRootLevelAtTheirCreation)
+{
+    initLogging("");
+    dz::log::rootLogger()->set_level(spdlog::level::trace);
+    EXPECT_EQ(dz::log::initializeLogger("Audio")->level(), spdlog::level::trace);
+}
+
+} // namespace
