@@ -41,11 +41,26 @@ public:
     Vehicle(const VehicleInfo& info, std::shared_ptr<Background> background);
     Vehicle(const VehicleInfo&& info, std::shared_ptr<Background> background) = delete;
 
-    // Animates every call; while Moving, makes one movement step once more
-    // than 100 ms have passed since the last one. While Blocked the step
-    // clock keeps running, so the first update after release steps at once.
-    // Answers true once a route that does not loop is finished.
+    // Animates every call; while Moving and not held, makes one movement step
+    // once more than 100 ms have passed since the last one. While Blocked or
+    // held the step clock keeps running, so the first update after release
+    // steps at once. Answers true once a route that does not loop is finished.
     bool update() override;
+
+    // Where the next movement step would put the car: its position, the
+    // direction it would face and its hit box there. A car that would not
+    // move (no route, a finished one, a combined direction) stays as it is.
+    struct Step {
+        sf::Vector2f position;
+        unsigned direction = 0;
+        sf::FloatRect hitBox;
+    };
+    Step nextStep() const;
+
+    // Held cars wait for the traffic ahead; unlike Blocked (held up by the
+    // player) this is the traffic's business and not a collision.
+    void setHeld(bool value) { held = value; }
+    bool isHeld() const { return held; }
 
     // Takes the route and its progress and puts the car on its first
     // waypoint facing the second. A route needs two waypoints at least;
@@ -72,11 +87,27 @@ public:
     void setHornSound(const std::string& value) { hornSound = value; }
 
 private:
+    // The whole outcome of one movement step, worked out before anything
+    // changes, so that the traffic can look ahead with the same arithmetic.
+    struct Move {
+        sf::Vector2f position;
+        unsigned direction = 0;
+        bool turns = false;
+        std::size_t currentIndex = 0;
+        std::size_t lapCount = 0;
+        bool isFinished = false;
+        bool moves = false;
+    };
+    Move planMove() const;
     void doMove();
+    // The hit box the car would have at `position` facing `direction`.
+    sf::FloatRect hitBoxAt(sf::Vector2f position, unsigned direction) const;
     // The index after currentIndex: wraps to 0 on a loop, stays at the last
     // waypoint otherwise.
     std::size_t nextIndex() const;
-    void advance();
+    std::size_t nextIndex(std::size_t index) const;
+    // Moves `move`'s progress past its next waypoint.
+    void advance(Move& move) const;
     // The direction from `from` towards waypoint `index`: one horizontal and
     // one vertical bit at most.
     unsigned directionTowards(std::size_t index, sf::Vector2f from) const;
@@ -91,6 +122,7 @@ private:
     std::uint16_t damage = 0;
     unsigned direction = Direction::Down;
     VehicleState state = VehicleState::Moving;
+    bool held = false;
     std::string hornSound;
 };
 

@@ -370,3 +370,50 @@ TEST_F(PathFactoryTest, EveryEntryIsUsed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PathFactoryTest, ARouteIsCutWhereItFirstComesBackToATileGoingTheSameWay)
+{
+    TrafficLog log;
+    // A closed circuit of forced turns: the route passes (2, 2) going right,
+    // comes round, turns right there again and reaches (3, 2) going right a
+    // second time.
+    const auto made = factory({10, 10}, {{{0, 2}, Direction::Right, false}},
+        {{{2, 2}, Direction::Right, Forced}, {{5, 2}, Direction::Down, Forced}, {{5, 5}, Direction::Left, Forced},
+            {{2, 5}, Direction::Up, Forced}});
+    for (int draw = 0; draw < 2; ++draw) {
+        const auto path = made.makeRiboPath();
+        ASSERT_TRUE(path);
+        EXPECT_EQ(path->points, (Points{{0.f, 2.f}, {2.f, 2.f}, {5.f, 2.f}, {5.f, 5.f}, {2.f, 5.f}, {2.f, 2.f}, {3.f, 2.f}}))
+            << describe(path->points);
+    }
+    const auto text = log.str();
+    EXPECT_NE(text.find("came back to tile (3, 2) going right"), std::string::npos) << text;
+    const auto first = text.find("(0, 2)");
+    EXPECT_EQ(text.find("(0, 2)", first + 1), std::string::npos) << "reported more than once:\n" << text;
+}
+
+TEST_F(PathFactoryTest, ARouteThatComesBackLeavesByPassingOptionalTurnsWithoutAnError)
+{
+    TrafficLog log;
+    // Round the block and back to (2, 2), where turning right is a choice.
+    const auto made = factory({10, 10}, {{{0, 2}, Direction::Right, false}},
+        {{{2, 2}, Direction::Right, true}, {{5, 2}, Direction::Down, Forced}, {{5, 5}, Direction::Left, Forced},
+            {{2, 5}, Direction::Up, Forced}});
+    std::set<std::string> endings;
+    for (int draw = 0; draw < 60; ++draw) {
+        const auto path = made.makeRiboPath();
+        ASSERT_TRUE(path);
+        const auto last = path->points.back();
+        // The only way off this map is up column 2.
+        EXPECT_EQ(last, sf::Vector2f(2.f, -1.f)) << describe(path->points);
+        EXPECT_LE(path->points.size(), 12u) << describe(path->points);
+        endings.insert(describe(path->points));
+    }
+    // Some went round once, some twice before leaving.
+    EXPECT_GE(endings.size(), 2u);
+    EXPECT_EQ(log.str().find("[error]"), std::string::npos) << log.str();
+}
+
+} // namespace
