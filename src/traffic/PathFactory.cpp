@@ -102,24 +102,54 @@ bool PathFactory::makeRiboPath(Path& path) const
     if (start == edges.end()) {
         return false;
     }
-    path.points.push_back(toPoint(start->position));
-    unsigned direction = start->direction;
-    sf::Vector2i tile = start->position + directionStep(direction);
+    return makeRiboPath(path, static_cast<std::size_t>(start - edges.begin()));
+}
+
+bool PathFactory::makeRiboPath(Path& path, std::size_t entry) const
+{
+    if (entry >= edges.size()) {
+        return false;
+    }
+    const TurningPoint& start = edges[entry];
+    path.points.push_back(toPoint(start.position));
+    unsigned direction = start.direction;
+    sf::Vector2i tile = start.position + directionStep(direction);
     bool mayTurn = true;
 
-    const std::uint64_t stepLimit = static_cast<std::uint64_t>(std::max(mapSize.x, 0))
-        * static_cast<std::uint64_t>(std::max(mapSize.y, 0)) * 4;
-    std::uint64_t steps = 0;
+    if (walk(path, tile, direction, mayTurn, true) == Walk::LeftTheMap) {
+        return true;
+    }
+    // Back where it has been: from here on the route passes every optional
+    // turn, which leaves the map unless forced turns go round in a circle.
+    const std::size_t kept = path.points.size();
+    const sf::Vector2i cameBack = tile;
+    const unsigned cameBackGoing = direction;
+    if (walk(path, tile, direction, mayTurn, false) == Walk::LeftTheMap) {
+        return true;
+    }
+    path.points.resize(kept);
+    path.points.push_back(toPoint(cameBack));
+    reportCircuit(entry, cameBack, cameBackGoing);
+    return true;
+}
+
+PathFactory::Walk PathFactory::walk(
+    Path& path, sf::Vector2i& tile, unsigned& direction, bool& mayTurn, bool takeOptional) const
+{
+    const auto columns = static_cast<std::size_t>(std::max(mapSize.x, 0));
+    passed.assign(columns * static_cast<std::size_t>(std::max(mapSize.y, 0)), 0);
     while (isInside(tile)) {
-        if (steps == stepLimit) {
-            reportCircuit(static_cast<std::size_t>(start - edges.begin()), tile, steps);
-            break;
+        auto& directions = passed[static_cast<std::size_t>(tile.y) * columns + static_cast<std::size_t>(tile.x)];
+        const auto bit = static_cast<std::uint8_t>(direction & 0xFU);
+        // A direction that does not move stays on its tile for ever.
+        if (bit == 0 || (directions & bit) != 0) {
+            return Walk::CameBack;
         }
-        ++steps;
+        directions |= bit;
         const TurningPoint* turn = mayTurn ? findTurn(tile) : nullptr;
         if (!turn) {
             mayTurn = true;
-        } else if (!turn->isOptional || tossForTurn()) {
+        } else if (!turn->isOptional || (takeOptional && tossForTurn())) {
             direction = turnedDirection(*turn, direction);
             path.points.push_back(toPoint(tile));
             mayTurn = false;
@@ -127,7 +157,7 @@ bool PathFactory::makeRiboPath(Path& path) const
         tile += directionStep(direction);
     }
     path.points.push_back(toPoint(tile));
-    return true;
+    return Walk::LeftTheMap;
 }
 
 bool PathFactory::isInside(sf::Vector2i tile) const
@@ -141,7 +171,7 @@ const TurningPoint* PathFactory::findTurn(sf::Vector2i tile) const
     return found == firstTurnOnTile.end() ? nullptr : &turningPoints[found->second];
 }
 
-void PathFactory::reportCircuit(std::size_t entry, sf::Vector2i end, std::uint64_t steps) const
+void PathFactory::reportCircuit(std::size_t entry, sf::Vector2i end, unsigned direction) const
 {
     if (reportedEntries.size() < edges.size()) {
         reportedEntries.resize(edges.size(), false);
@@ -151,9 +181,10 @@ void PathFactory::reportCircuit(std::size_t entry, sf::Vector2i end, std::uint64
     }
     reportedEntries[entry] = true;
     const auto& start = edges[entry];
-    logger->error("road network error: the route from entry point ({}, {}) going {} did not leave the map within {} "
-                  "steps (its turning points form a closed circuit); the route was ended at tile ({}, {})",
-        start.position.x, start.position.y, directionName(start.direction), steps, end.x, end.y);
+    logger->error("road network error: the route from entry point ({}, {}) going {} came back to tile ({}, {}) going "
+                  "{} and cannot leave the map from there (its turning points form a closed circuit); the route was "
+                  "cut at that tile",
+        start.position.x, start.position.y, directionName(start.direction), end.x, end.y, directionName(direction));
 }
 
 } // namespace dz

@@ -23,8 +23,11 @@ namespace dz {
 // (at a single-lane crossing that would be a U-turn). Where several turning
 // points share a tile, the first in the list counts.
 //
-// A network with a closed circuit of forced turns would keep a route going
-// forever; after columns x rows x 4 steps the route ends where it is and the
+// A route never passes a tile twice in the same direction. When it comes back
+// to one (it went round a block or a loop), it drives on from there passing
+// every optional turn, which on a sound network leads off the map. When even
+// that would come back (the turning points form a closed circuit of forced
+// turns), the route is cut at the tile where it first came back, and the
 // circuit is reported once per entry point on the "Traffic" logger.
 class PathFactory {
 public:
@@ -40,6 +43,10 @@ public:
     // Returns false, changing nothing, when there are no entry points.
     bool makeRiboPath(Path& path) const;
 
+    // The same from the entry point `entry` (an index into getEdges()); false
+    // when there is no such entry.
+    bool makeRiboPath(Path& path, std::size_t entry) const;
+
     bool hasEdges() const { return !edges.empty(); }
 
     const std::vector<TurningPoint>& getEdges() const { return edges; }
@@ -52,7 +59,14 @@ public:
 private:
     bool isInside(sf::Vector2i tile) const;
     const TurningPoint* findTurn(sf::Vector2i tile) const;
-    void reportCircuit(std::size_t entry, sf::Vector2i end, std::uint64_t steps) const;
+    void reportCircuit(std::size_t entry, sf::Vector2i end, unsigned direction) const;
+
+    enum class Walk { LeftTheMap, CameBack };
+    // Drives from `tile` going `direction` until the route leaves the map or
+    // comes back to a tile it passed going the same way, appending its turns
+    // (and, on leaving, the first tile outside). `takeOptional` false passes
+    // every optional turn.
+    Walk walk(Path& path, sf::Vector2i& tile, unsigned& direction, bool& mayTurn, bool takeOptional) const;
 
     std::vector<TurningPoint> edges;
     std::vector<TurningPoint> turningPoints;
@@ -64,6 +78,8 @@ private:
     log::Logger logger;
     // Entry points whose endless circuit has been reported already.
     mutable std::vector<bool> reportedEntries;
+    // Per tile, the directions a route being made has passed it in (bits).
+    mutable std::vector<std::uint8_t> passed;
 };
 
 } // namespace dz

@@ -139,8 +139,12 @@ TrafficSimulation::TrafficSimulation(const std::string& mapFile)
     mapSize = {static_cast<int>(tiles.width), static_cast<int>(tiles.height)};
     const sf::Vector2f corner = background->tileToPixel({tiles.width, tiles.height});
     mapRect = {0.f, 0.f, corner.x, corner.y};
-    // Bad content shows now, not in the middle of a run.
-    makeTraffic();
+    // Bad content shows now, not in the middle of a run, with the file it is in.
+    try {
+        makeTraffic();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(fmt::format("map file '{}': {}", mapFile, error.what()));
+    }
 }
 
 TrafficSimulation::~TrafficSimulation() = default;

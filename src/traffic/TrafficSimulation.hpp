@@ -42,7 +42,8 @@ public:
 
     // Reads the map file (a scene's "maps/<name>.json") and the size of the
     // picture beside it ("<name>.png"). Throws std::runtime_error when either
-    // cannot be read, and the loaders' errors for bad content.
+    // cannot be read or a vehicle kind is refused (naming the map file), and
+    // the JSON library's errors for malformed content.
     explicit TrafficSimulation(const std::string& mapFile);
     ~TrafficSimulation();
     TrafficSimulation(const TrafficSimulation&) = delete;

@@ -37,7 +37,7 @@ Vehicle::Vehicle(const VehicleInfo& info, std::shared_ptr<Background> background
 bool Vehicle::update()
 {
     Item::update();
-    if (state == VehicleState::Moving && moveClock.getElapsedTime().asMilliseconds() > StepMilliseconds) {
+    if (state == VehicleState::Moving && !held && moveClock.getElapsedTime().asMilliseconds() > StepMilliseconds) {
         doMove();
         moveClock.restart();
     }
@@ -71,77 +71,143 @@ bool Vehicle::isBlocked(const sf::FloatRect& rect) const
     return isPathBlocked(getGlobalHitBox(), rect, direction, 0.f);
 }
 
-void Vehicle::doMove()
+Vehicle::Step Vehicle::standing() const
 {
+    Step step;
+    step.position = getPosition();
+    step.direction = direction;
+    step.hitBox = getGlobalHitBox();
+    step.currentIndex = path.currentIndex;
+    step.lapCount = path.lapCount;
+    step.isFinished = path.isFinished;
+    return step;
+}
+
+Vehicle::Step Vehicle::planMove(const Step& from) const
+{
+    Step move = from;
+    move.moves = false;
+    move.turns = false;
     // Without a route there is nowhere to go, and a finished one is done.
-    if (path.points.size() < 2 || path.isFinished) {
-        return;
+    if (path.points.size() < 2 || from.isFinished) {
+        return move;
     }
-    const std::size_t target = nextIndex();
+    const std::size_t target = nextIndex(from.currentIndex);
+    // The picture's corner, which sits where the car stands whatever way it faces.
     const auto bounds = getGlobalBounds();
-    const sf::Vector2f tile = tileUnder({bounds.left, bounds.top});
+    const sf::Vector2f corner = from.position + sf::Vector2f(bounds.left, bounds.top) - getPosition();
+    const sf::Vector2f tile = tileUnder(corner);
 
     if (tile == path.points[target]) {
-        setPosition(background->tileToPixel(tile));
-        advance();
-        setDirection(directionTowards(nextIndex(), tile));
-        updateHighlight();
+        move.position = background->tileToPixel(tile);
+        advance(move);
+        move.direction = directionTowards(nextIndex(move.currentIndex), tile);
+        move.turns = true;
+    } else {
+        const sf::Vector2f scale = getScale();
+        const sf::Vector2f goal = worldPoints[target];
+        bool reached = false;
+        switch (from.direction) {
+        case Direction::Up:
+            move.position.y -= speed * scale.y;
+            reached = goal.y >= move.position.y;
+            break;
+        case Direction::Down:
+            move.position.y += speed * scale.y;
+            reached = move.position.y >= goal.y;
+            break;
+        case Direction::Left:
+            move.position.x -= speed * scale.x;
+            reached = goal.x >= move.position.x;
+            break;
+        case Direction::Right:
+            move.position.x += speed * scale.x;
+            reached = move.position.x >= goal.x;
+            break;
+        default:
+            // A combined direction stands still.
+            return move;
+        }
+        if (reached) {
+            advance(move);
+            move.position = worldPoints[move.currentIndex];
+            move.direction = directionTowards(nextIndex(move.currentIndex), tileUnder(move.position));
+            move.turns = true;
+        }
+    }
+    move.moves = true;
+    move.hitBox = hitBoxAt(move.position, move.direction);
+    return move;
+}
+
+void Vehicle::doMove()
+{
+    const Step move = planMove(standing());
+    if (!move.moves) {
         return;
     }
-
-    const sf::Vector2f scale = getScale();
-    sf::Vector2f position = getPosition();
-    const sf::Vector2f goal = worldPoints[target];
-    bool reached = false;
-    switch (direction) {
-    case Direction::Up:
-        position.y -= speed * scale.y;
-        reached = goal.y >= position.y;
-        break;
-    case Direction::Down:
-        position.y += speed * scale.y;
-        reached = position.y >= goal.y;
-        break;
-    case Direction::Left:
-        position.x -= speed * scale.x;
-        reached = goal.x >= position.x;
-        break;
-    case Direction::Right:
-        position.x += speed * scale.x;
-        reached = position.x >= goal.x;
-        break;
-    default:
-        break;
-    }
-    setPosition(position);
-    if (reached) {
-        advance();
-        setPosition(worldPoints[path.currentIndex]);
-        setDirection(directionTowards(nextIndex(), tileUnder(worldPoints[path.currentIndex])));
+    setPosition(move.position);
+    path.currentIndex = move.currentIndex;
+    path.lapCount = move.lapCount;
+    path.isFinished = move.isFinished;
+    if (move.turns) {
+        setDirection(move.direction);
     }
     updateHighlight();
 }
 
+Vehicle::Step Vehicle::nextStep() const
+{
+    return planMove(standing());
+}
+
+Vehicle::Step Vehicle::stepAfter(const Step& step) const
+{
+    return planMove(step);
+}
+
+sf::FloatRect Vehicle::hitBoxAt(sf::Vector2f position, unsigned facing) const
+{
+    if (facing == direction && position == getPosition()) {
+        return getGlobalHitBox();
+    }
+    const auto& boxes = getHitboxes();
+    const auto found = boxes.find(stateFor(facing));
+    const UnsignedRect box = found == boxes.end() ? UnsignedRect{} : found->second;
+    // As the item's own transform would place it (vehicles neither rotate
+    // nor move their origin).
+    const sf::Vector2f scale = getScale();
+    const sf::Vector2f origin = getOrigin();
+    return {position.x + (static_cast<float>(box.left) - origin.x) * scale.x,
+        position.y + (static_cast<float>(box.top) - origin.y) * scale.y, static_cast<float>(box.width) * scale.x,
+        static_cast<float>(box.height) * scale.y};
+}
+
 std::size_t Vehicle::nextIndex() const
 {
-    const std::size_t next = path.currentIndex + 1;
+    return nextIndex(path.currentIndex);
+}
+
+std::size_t Vehicle::nextIndex(std::size_t index) const
+{
+    const std::size_t next = index + 1;
     if (next == path.points.size()) {
-        return path.isLoop ? 0 : path.currentIndex;
+        return path.isLoop ? 0 : index;
     }
     return next;
 }
 
-void Vehicle::advance()
+void Vehicle::advance(Step& step) const
 {
-    if (path.currentIndex + 1 == path.points.size()) {
+    if (step.currentIndex + 1 == path.points.size()) {
         if (path.isLoop) {
-            path.currentIndex = 0;
-            ++path.lapCount;
+            step.currentIndex = 0;
+            ++step.lapCount;
         } else {
-            path.isFinished = true;
+            step.isFinished = true;
         }
     } else {
-        ++path.currentIndex;
+        ++step.currentIndex;
     }
 }
 

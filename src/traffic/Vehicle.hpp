@@ -41,11 +41,36 @@ public:
     Vehicle(const VehicleInfo& info, std::shared_ptr<Background> background);
     Vehicle(const VehicleInfo&& info, std::shared_ptr<Background> background) = delete;
 
-    // Animates every call; while Moving, makes one movement step once more
-    // than 100 ms have passed since the last one. While Blocked the step
-    // clock keeps running, so the first update after release steps at once.
-    // Answers true once a route that does not loop is finished.
+    // Animates every call; while Moving and not held, makes one movement step
+    // once more than 100 ms have passed since the last one. While Blocked or
+    // held the step clock keeps running, so the first update after release
+    // steps at once. Answers true once a route that does not loop is finished.
     bool update() override;
+
+    // One movement step worked out ahead: where the car would stand, the way
+    // it would face, its hit box there and how far along its route it would
+    // be. A step that does not move (no route, a finished one, a combined
+    // direction) leaves everything as it was and has `moves` false.
+    struct Step {
+        sf::Vector2f position;
+        unsigned direction = 0;
+        sf::FloatRect hitBox;
+        std::size_t currentIndex = 0;
+        std::size_t lapCount = 0;
+        bool isFinished = false;
+        bool moves = false;
+        bool turns = false;
+    };
+    // The step the car would make next.
+    Step nextStep() const;
+    // The step after `step`, with the same arithmetic: traffic looks further
+    // ahead with it. Nothing changes on the car.
+    Step stepAfter(const Step& step) const;
+
+    // Held cars wait for the traffic ahead; unlike Blocked (held up by the
+    // player) this is the traffic's business and not a collision.
+    void setHeld(bool value) { held = value; }
+    bool isHeld() const { return held; }
 
     // Takes the route and its progress and puts the car on its first
     // waypoint facing the second. A route needs two waypoints at least;
@@ -72,11 +97,18 @@ public:
     void setHornSound(const std::string& value) { hornSound = value; }
 
 private:
+    // Where the car stands now, as a step that has not moved.
+    Step standing() const;
+    Step planMove(const Step& from) const;
     void doMove();
+    // The hit box the car would have at `position` facing `direction`.
+    sf::FloatRect hitBoxAt(sf::Vector2f position, unsigned direction) const;
     // The index after currentIndex: wraps to 0 on a loop, stays at the last
     // waypoint otherwise.
     std::size_t nextIndex() const;
-    void advance();
+    std::size_t nextIndex(std::size_t index) const;
+    // Moves `step`'s progress past its next waypoint.
+    void advance(Step& step) const;
     // The direction from `from` towards waypoint `index`: one horizontal and
     // one vertical bit at most.
     unsigned directionTowards(std::size_t index, sf::Vector2f from) const;
@@ -91,6 +123,7 @@ private:
     std::uint16_t damage = 0;
     unsigned direction = Direction::Down;
     VehicleState state = VehicleState::Moving;
+    bool held = false;
     std::string hornSound;
 };
 

@@ -7,6 +7,7 @@
 #include "resources/ResourceManager.hpp"
 #include "world/Background.hpp"
 
+#include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,37 @@ void requireDirectionStates(const VehicleInfo& info)
     }
 }
 
+// A car drives its route at a speed drawn between the two numbers of
+// "speed"; with nothing, zero or less it would never arrive and hold one of
+// the city's places for ever, so such a kind is refused.
+void requirePositiveSpeed(const nlohmann::json& element)
+{
+    if (!element.is_object()) {
+        return;
+    }
+    const auto name = element.find("name");
+    const std::string kind = name != element.end() && name->is_string() ? name->get<std::string>() : "";
+    const auto refuse = [&kind](const std::string& problem) {
+        throw std::runtime_error(fmt::format("vehicle '{}': {}", kind, problem));
+    };
+    const auto speed = element.find("speed");
+    if (speed == element.end()) {
+        refuse("\"speed\" is missing");
+    }
+    if (!speed->is_object()) {
+        refuse(fmt::format("\"speed\" must be an object with the numbers \"x\" and \"y\", but is {}", speed->dump()));
+    }
+    for (const char* bound : {"x", "y"}) {
+        const auto value = speed->find(bound);
+        if (value == speed->end()) {
+            refuse(fmt::format("speed \"{}\" must be a number above 0, but is missing", bound));
+        }
+        if (!value->is_number() || !(value->get<double>() > 0.0) || !std::isfinite(value->get<float>())) {
+            refuse(fmt::format("speed \"{}\" must be a number above 0, but is {}", bound, value->dump()));
+        }
+    }
+}
+
 } // namespace
 
 VehicleFactory::VehicleFactory(ResourceManager& resourceManager, std::shared_ptr<Background> background)
@@ -93,6 +125,7 @@ void VehicleFactory::loadVehicles(const nlohmann::json& json)
     }
 
     for (const auto& element : assetsOf(json)) {
+        requirePositiveSpeed(element);
         auto info = element.get<VehicleInfo>();
         // The horn is cached when a car of the kind is made, in the middle
         // of play; a name outside the resource folder is refused here.
@@ -129,7 +162,8 @@ void VehicleFactory::attachPictures(VehicleInfo& info)
     }
 }
 
-std::shared_ptr<Vehicle> VehicleFactory::createVehicle()
+template <typename Route>
+std::shared_ptr<Vehicle> VehicleFactory::makeVehicle(Route&& route)
 {
     if (vehicleInfos.empty() || !pathFactory || !pathFactory->hasEdges()) {
         return nullptr;
@@ -141,19 +175,29 @@ std::shared_ptr<Vehicle> VehicleFactory::createVehicle()
     AudioLocator::sound().cacheAudio(info.hornSound);
     vehicle->setSpeed(drawSpeed(info.speed));
 
-    auto route = pathFactory->makeRiboPath();
-    if (!route) {
+    Path path;
+    if (!route(path)) {
         return nullptr;
     }
-    route->isLoop = false;
+    path.isLoop = false;
     // Scaled before it is placed, so its hit box and outline fit from the start.
     if (info.scale) {
         vehicle->setScale(*info.scale);
     }
-    vehicle->setPath(*route);
+    vehicle->setPath(path);
     vehicle->setHighlighted(highlighted);
     vehicle->setDamage(info.damage);
     return vehicle;
+}
+
+std::shared_ptr<Vehicle> VehicleFactory::createVehicle()
+{
+    return makeVehicle([this](Path& path) { return pathFactory->makeRiboPath(path); });
+}
+
+std::shared_ptr<Vehicle> VehicleFactory::createVehicle(std::size_t entry)
+{
+    return makeVehicle([this, entry](Path& path) { return pathFactory->makeRiboPath(path, entry); });
 }
 
 float VehicleFactory::drawSpeed(sf::Vector2f range) const

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 
+#include <SFML/Graphics/Texture.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace dz {
@@ -44,6 +45,11 @@ public:
     // A new car at the entry point of its route, or null when there is
     // nothing to make one from: no kinds, no path factory or no entry points.
     std::shared_ptr<Vehicle> createVehicle();
+    // The same on a route from the entry point `entry` (an index into the
+    // path factory's entry points); null also when there is no such entry.
+    std::shared_ptr<Vehicle> createVehicle(std::size_t entry);
+
+    const std::shared_ptr<Background>& getBackground() const { return background; }
 
     // Kept in a deque: cars point at their kind, and appending to a deque
     // leaves the kinds already there where they are.
@@ -56,6 +62,9 @@ public:
 
 private:
     struct WithoutPictures {};
+    // Makes a car of a random kind; `route` puts it on its way.
+    template <typename Route>
+    std::shared_ptr<Vehicle> makeVehicle(Route&& route);
     VehicleFactory(ResourceManager& resourceManager, std::shared_ptr<Background> background, WithoutPictures);
 
     float drawSpeed(sf::Vector2f range) const;

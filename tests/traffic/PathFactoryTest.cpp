@@ -335,11 +335,17 @@ TEST_F(PathFactoryTest, ClosedCircuitOfForcedTurnsEndsAndIsReportedOnce)
 {
     TrafficLog log;
     // Right along row 2, down column 5, left along row 5, up column 2, and
-    // right again: the route never reaches the map's border.
-    const auto made = factory({10, 10}, {{{0, 2}, Direction::Right, false}},
+    // right again: the route never reaches the map's border. A second entry
+    // comes down column 5 into the same circuit.
+    const auto made = factory({10, 10}, {{{0, 2}, Direction::Right, false}, {{5, 0}, Direction::Down, false}},
         {{{5, 2}, Direction::Down, Forced}, {{5, 5}, Direction::Left, Forced}, {{2, 5}, Direction::Up, Forced},
             {{2, 2}, Direction::Right, Forced}});
-    for (int draw = 0; draw < 3; ++draw) {
+    // Each ends on the first tile it comes back to going the same way.
+    const Points fromTheLeft{{0.f, 2.f}, {2.f, 2.f}, {5.f, 2.f}, {5.f, 5.f}, {2.f, 5.f}, {2.f, 2.f}, {3.f, 2.f}};
+    const Points fromAbove{{5.f, 0.f}, {5.f, 2.f}, {5.f, 5.f}, {2.f, 5.f}, {2.f, 2.f}, {5.f, 2.f}, {5.f, 3.f}};
+    std::set<sf::Vector2f, bool (*)(const sf::Vector2f&, const sf::Vector2f&)> starts(
+        [](const sf::Vector2f& a, const sf::Vector2f& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    for (int draw = 0; draw < 20; ++draw) {
         const auto path = made.makeRiboPath();
         ASSERT_TRUE(path);
         const auto& points = path->points;
@@ -349,12 +355,25 @@ TEST_F(PathFactoryTest, ClosedCircuitOfForcedTurnsEndsAndIsReportedOnce)
         EXPECT_TRUE(last.x >= 0 && last.x < 10 && last.y >= 0 && last.y < 10) << describe({last});
         const auto beforeLast = points[points.size() - 2];
         EXPECT_TRUE(last.x == beforeLast.x || last.y == beforeLast.y);
+        EXPECT_EQ(points, points.front() == sf::Vector2f(0.f, 2.f) ? fromTheLeft : fromAbove) << describe(points);
+        starts.insert(points.front());
     }
+    ASSERT_EQ(starts.size(), 2u) << "both entries were drawn";
     const auto text = log.str();
-    const auto first = text.find("(0, 2)");
-    ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find("[error]"), std::string::npos) << text;
-    EXPECT_EQ(text.find("(0, 2)", first + 1), std::string::npos) << "reported more than once:\n" << text;
+    for (const char* entry : {"entry point (0, 2) going right came back to tile (3, 2) going right",
+             "entry point (5, 0) going down came back to tile (5, 3) going down"}) {
+        SCOPED_TRACE(entry);
+        const auto first = text.find(entry);
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find(entry, first + 1), std::string::npos) << "reported more than once:\n" << text;
+    }
+    // One line for each entry, and no more.
+    std::size_t lines = 0;
+    for (auto at = text.find("road network error"); at != std::string::npos; at = text.find("road network error", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2u) << text;
 }
 
 TEST_F(PathFactoryTest, EveryEntryIsUsed)
@@ -367,6 +386,28 @@ TEST_F(PathFactoryTest, EveryEntryIsUsed)
         SCOPED_TRACE(shape);
         EXPECT_GT(count, 50);
     }
+}
+
+TEST_F(PathFactoryTest, ARouteThatComesBackLeavesByPassingOptionalTurnsWithoutAnError)
+{
+    TrafficLog log;
+    // Round the block and back to (2, 2), where turning right is a choice.
+    const auto made = factory({10, 10}, {{{0, 2}, Direction::Right, false}},
+        {{{2, 2}, Direction::Right, true}, {{5, 2}, Direction::Down, Forced}, {{5, 5}, Direction::Left, Forced},
+            {{2, 5}, Direction::Up, Forced}});
+    std::set<std::string> endings;
+    for (int draw = 0; draw < 60; ++draw) {
+        const auto path = made.makeRiboPath();
+        ASSERT_TRUE(path);
+        const auto last = path->points.back();
+        // The only way off this map is up column 2.
+        EXPECT_EQ(last, sf::Vector2f(2.f, -1.f)) << describe(path->points);
+        EXPECT_LE(path->points.size(), 12u) << describe(path->points);
+        endings.insert(describe(path->points));
+    }
+    // Some went round once, some twice before leaving.
+    EXPECT_GE(endings.size(), 2u);
+    EXPECT_EQ(log.str().find("[error]"), std::string::npos) << log.str();
 }
 
 } // namespace

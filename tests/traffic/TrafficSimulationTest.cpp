@@ -94,6 +94,20 @@ TEST(TrafficSimulation, RefusesBadArgumentsAndMissingFiles)
     }
 }
 
+TEST(TrafficSimulation, AKindThatWouldNeverArriveIsRefusedNamingItAndTheMapFile)
+{
+    const dz::test::TempDir folder;
+    auto crawler = dz::test::carKind("crawler", 32, 6, 9);
+    crawler["speed"]["x"] = -2;
+    const auto map = dz::test::Town::writeFiles(folder,
+        dz::test::townMap(json::array({"0,10,right"}), json::array(), json::array({crawler})), 40, 30);
+    const auto [output, status] = runProgram(fmt::format("'{}' --map '{}' 2>&1", DZ_TRAFFIC_SIM, map));
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find(fmt::format("map file '{}': vehicle 'crawler': speed \"x\" must be a number above 0, but is -2", map)),
+        std::string::npos)
+        << output;
+}
+
 TEST(TrafficSimulation, TheSameSeedGivesTheSameRun)
 {
     const dz::test::TempDir folder;

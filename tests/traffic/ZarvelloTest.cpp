@@ -1,6 +1,7 @@
 #include "traffic/Zarvello.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <fmt/format.h>
 
 #include "support/SpriteSheet.hpp"
 #include "traffic/Vehicle.hpp"
@@ -54,7 +55,8 @@ protected:
         ASSERT_TRUE(buffer.saveToFile((folder / name).string()));
     }
 
-    // A 40 x 30 tile city with one road along row 10 from the left edge.
+    // A 40 x 30 tile city with two roads east, along rows 10 and 20 from the
+    // left edge.
     static nlohmann::json cityMap()
     {
         auto map = basicMap();
@@ -64,7 +66,7 @@ protected:
             states.push_back({{"id", direction}, {"source", {{"x", 0}, {"y", row++}}}});
         }
         map["vehicles"] = {
-            {"edges", {"0,10,right"}},
+            {"edges", {"0,10,right", "0,20,right"}},
             {"intersections", nlohmann::json::array()},
             {"turningpoints", nlohmann::json::array()},
             {"assets",
@@ -102,6 +104,14 @@ protected:
 
 TEST_F(City, CarsSpawnOnlyDuringSecondsThatAreMultiplesOfFiveUpToTwentyFive)
 {
+    // Thirty roads east, one a row: a new car never waits for room.
+    auto map = cityMap();
+    auto edges = nlohmann::json::array();
+    for (int row = 0; row < 30; ++row) {
+        edges.push_back(fmt::format("0,{},right", row));
+    }
+    map["vehicles"]["edges"] = edges;
+    writeMap(map, "Zarvello");
     auto& city = makeCity();
     city.update(sf::seconds(4.9f));
     EXPECT_TRUE(city.getVehicles().empty());
@@ -110,11 +120,40 @@ TEST_F(City, CarsSpawnOnlyDuringSecondsThatAreMultiplesOfFiveUpToTwentyFive)
         city.update(sf::seconds(5.f) + sf::milliseconds(frame * 16));
         EXPECT_EQ(city.getVehicles().size(), std::min<std::size_t>(frame + 1, 25)) << "frame " << frame;
     }
+    // Each on a road of its own, none on top of another.
+    const auto& cars = city.getVehicles();
+    for (std::size_t a = 0; a < cars.size(); ++a) {
+        for (std::size_t b = a + 1; b < cars.size(); ++b) {
+            EXPECT_FALSE(cars[a]->getGlobalHitBox().intersects(cars[b]->getGlobalHitBox())) << a << " and " << b;
+            EXPECT_NE(cars[a]->getPath().points.front(), cars[b]->getPath().points.front()) << a << " and " << b;
+        }
+    }
     // The cars are all still on the road, so a freed slot would show here.
     for (float seconds : {6.f, 7.5f, 9.99f}) {
         city.update(sf::seconds(seconds));
     }
     EXPECT_EQ(city.getVehicles().size(), 25u);
+}
+
+TEST_F(City, ABurstAtOneRoadBringsOneCarUntilItHasMadeRoom)
+{
+    auto map = cityMap();
+    map["vehicles"]["edges"] = nlohmann::json::array({"0,10,right"});
+    writeMap(map, "Zarvello");
+    auto& city = makeCity();
+    for (int frame = 0; frame < 60; ++frame) {
+        city.update(sf::seconds(5.f) + sf::milliseconds(frame * 16));
+    }
+    ASSERT_EQ(city.getVehicles().size(), 1u);
+    // It drives on: one step does not make room for the next car (a tile
+    // long, half a tile apart), two do.
+    time.advance(sf::milliseconds(101));
+    city.update(sf::seconds(10.f));
+    ASSERT_EQ(city.getVehicles().size(), 1u);
+    time.advance(sf::milliseconds(101));
+    city.update(sf::seconds(10.f));
+    ASSERT_EQ(city.getVehicles().size(), 2u);
+    EXPECT_FALSE(city.getVehicles()[0]->getGlobalHitBox().intersects(city.getVehicles()[1]->getGlobalHitBox()));
 }
 
 TEST_F(City, TrafficSwitchedOffFreezesCarsAndStopsSpawning)
