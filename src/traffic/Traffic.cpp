@@ -36,7 +36,7 @@ sf::FloatRect grown(const sf::FloatRect& rect, float margin)
 
 bool Traffic::Zone::touches(const sf::FloatRect& box) const
 {
-    return std::any_of(rects.begin(), rects.end(), [&box](const sf::FloatRect& rect) { return rect.intersects(box); });
+    return area.intersects(box);
 }
 
 Traffic::Traffic(CollisionHandler onCollision) : onCollision(std::move(onCollision))
@@ -108,21 +108,19 @@ void Traffic::layOutZones()
     // reaches beyond the intersection to the right and down by up to a car.
     const float reachOut = std::max(0.f, longestCar.x - std::min(tileSize.x, tileSize.y));
     for (const auto& crossing : crossings) {
-        zones.push_back({{{crossing.left, crossing.top, crossing.width + reachOut, crossing.height + reachOut}}, nullptr});
+        zones.push_back({{crossing.left, crossing.top, crossing.width + reachOut, crossing.height + reachOut}, nullptr});
     }
     // Zones too close for a car to stand between them, with its gap and one
     // more step, are one zone: no car ever waits for a crossing while it
-    // still stands in another.
+    // still stands in another. The merged zone covers everything between
+    // them, so no car can stop in a hole inside it either.
     const float apart = longestCar.x + gap + longestStep;
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t a = 0; a < zones.size() && !merged; ++a) {
             for (std::size_t b = a + 1; b < zones.size() && !merged; ++b) {
-                const bool near = std::any_of(zones[a].rects.begin(), zones[a].rects.end(), [&](const sf::FloatRect& rect) {
-                    return zones[b].touches(grown(rect, apart));
-                });
-                if (near) {
-                    zones[a].rects.insert(zones[a].rects.end(), zones[b].rects.begin(), zones[b].rects.end());
+                if (zones[b].touches(grown(zones[a].area, apart))) {
+                    zones[a].area = bounding(zones[a].area, zones[b].area);
                     zones.erase(zones.begin() + static_cast<long>(b));
                     merged = true;
                 }
@@ -131,11 +129,11 @@ void Traffic::layOutZones()
     }
 }
 
-std::vector<std::vector<sf::FloatRect>> Traffic::getCrossingZones() const
+std::vector<sf::FloatRect> Traffic::getCrossingZones() const
 {
-    std::vector<std::vector<sf::FloatRect>> result;
+    std::vector<sf::FloatRect> result;
     for (const auto& zone : zones) {
-        result.push_back(zone.rects);
+        result.push_back(zone.area);
     }
     return result;
 }

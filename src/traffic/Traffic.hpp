@@ -25,14 +25,16 @@ struct TurningPoint;
 //   other car's by a gap ahead of it (half a tile); otherwise it waits. A car
 //   the player holds up stands, and the ones behind it queue.
 // - Crossings: the tiles of an intersection, widened right and down by the
-//   length of the longest car (a car turns about its top-left corner), form a
-//   zone that one car at a time may drive in. A car waits at the zone's edge
-//   until it is free. Zones closer together than a car's length plus the gap
-//   count as one, so no car can stand in one zone waiting for another.
+//   length of the longest car less a tile (a car turns about its top-left
+//   corner), form a zone that one car at a time may drive in. A car waits at
+//   the zone's edge until it is free and there is room for it beyond the
+//   zone, so nobody ever stops inside one. Zones closer together than the
+//   longest car, its gap and a step are one zone (the rectangle around both),
+//   so no car can stand in one zone waiting for another.
 // - New cars enter during every fifth second, at most one a frame and while
-//   fewer than MaxVehicles drive, from just outside the map, and only when
-//   their entry is clear. They are dropped once their hit box has left the
-//   map completely.
+//   fewer than MaxVehicles drive, from just outside the map, at an entry
+//   chosen among those with room for a car. They are dropped once their hit
+//   box has left the map completely.
 class Traffic {
 public:
     static constexpr std::size_t MaxVehicles = 25;
@@ -69,15 +71,14 @@ public:
     std::size_t getSpawnedCount() const { return spawned; }
     std::size_t getLeftCount() const { return left; }
 
-    // The crossing zones: each a group of rectangles one car may drive in at
-    // a time.
-    std::vector<std::vector<sf::FloatRect>> getCrossingZones() const;
+    // The crossing zones: each a rectangle one car at a time may drive in.
+    std::vector<sf::FloatRect> getCrossingZones() const;
     // The space a car keeps ahead of it, in world pixels.
     float getGap() const { return gap; }
 
 private:
     struct Zone {
-        std::vector<sf::FloatRect> rects;
+        sf::FloatRect area;
         const Vehicle* holder = nullptr;
         bool touches(const sf::FloatRect& box) const;
     };

@@ -233,9 +233,7 @@ TEST_F(TrafficRules, NoCarEntersACrossingWithoutRoomBeyondIt)
     makeTown(json::array({"0,10,right", "28,10,right"}), json::array(), json::array({"25,10,right"}));
     const auto zones = traffic().getCrossingZones();
     ASSERT_EQ(zones.size(), 1u);
-    const auto touchesCrossing = [&zones](const sf::FloatRect& box) {
-        return std::any_of(zones[0].begin(), zones[0].end(), [&box](const auto& rect) { return rect.intersects(box); });
-    };
+    const auto touchesCrossing = [&zones](const sf::FloatRect& box) { return zones[0].intersects(box); };
     const auto parked = addCar(1);
     ASSERT_FALSE(touchesCrossing(parked->getGlobalHitBox()));
     const auto coming = addCar(0);
@@ -248,6 +246,29 @@ TEST_F(TrafficRules, NoCarEntersACrossingWithoutRoomBeyondIt)
     // The player goes: the parked car drives off, and the other follows through.
     drive(900);
     EXPECT_EQ(traffic().getLeftCount(), 2u);
+}
+
+TEST_F(TrafficRules, CrossingsTooCloseForTheLongestCarBetweenThemAreOneZoneWithoutHoles)
+{
+    // Two T-junctions on column 20, rows 9 and 17: their zones reach down to
+    // row 13.5 and 21.5, and between them a bus (three and a half tiles) does
+    // not fit with its gap, though a car would. A car standing there,
+    // outside both, would hold up the bus behind it in the lower one while it
+    // waits for the upper one.
+    town = std::make_unique<Town>(townMap(json::array({"20,0,down"}),
+                                      json::array({"20,9,T90,single,single", "20,17,T90,single,single"}),
+                                      json::array({carKind("car", 32, 5, 5), carKind("bus", 56, 4, 6)})),
+        40, 30);
+    const auto zones = traffic().getCrossingZones();
+    ASSERT_EQ(zones.size(), 1u);
+    const sf::FloatRect between{21.f * Tile, 14.f * Tile, Tile, 2.f * Tile};
+    EXPECT_TRUE(zones[0].intersects(between)) << describe(zones[0]);
+    // Far apart they stay two.
+    town = std::make_unique<Town>(townMap(json::array({"20,0,down"}),
+                                      json::array({"20,4,T90,single,single", "20,20,T90,single,single"}),
+                                      json::array({carKind("car", 32, 5, 5), carKind("bus", 56, 4, 6)})),
+        40, 30);
+    EXPECT_EQ(traffic().getCrossingZones().size(), 2u);
 }
 
 } // namespace
