@@ -44,7 +44,6 @@ public:
     void draw(Hud* hud);
 
     DescriptionText& description() const { return *descriptionText; }
-    DebugWindow& debugLine() const { return *debugWindow; }
 
 private:
     std::shared_ptr<spdlog::logger> logger;

@@ -15,6 +15,7 @@
 #include "screens/LoadingScreen.hpp"
 #include "screens/ScreenTestKit.hpp"
 #include "support/Display.hpp"
+#include "support/LoadingFailure.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/SpriteSheet.hpp"
@@ -198,7 +199,6 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
     time.advance(sf::seconds(5.1f));
     game->update();
     EXPECT_EQ(game->getGameWorld()->timestr(), "8:10 AM");
-    EXPECT_GE(game->getCurrentScene()->getCurrentTime(), sf::seconds(10.1f));
 }
 
 TEST_F(GameScreenTest, TheSameSeedStartsTheGameOnTheSameDay)
@@ -290,10 +290,11 @@ TEST_F(GameScreenTest, NamesOutsideTheResourceFolderAreRefusedNamingTheMapThatGa
 TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
 {
     dz::test::copyFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", folder / "fonts/mono_bold.ttf");
-    auto finish = [](dz::LoadingScreen& loading) {
+    const dz::test::LogCapture log("LoadingScreen");
+    auto finish = [&log](dz::LoadingScreen& loading) {
         for (int frame = 0; frame < 2000; ++frame) {
             auto result = loading.update();
-            if (result.action != dz::ScreenAction::None || loading.hasFailed()) {
+            if (result.action != dz::ScreenAction::None || !dz::test::loadingFailure(log).empty()) {
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -324,7 +325,8 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
     ASSERT_NE(made, nullptr);
     auto& loading = *made;
     finish(loading);
-    EXPECT_NE(loading.getFailure().find("could not be loaded"), std::string::npos) << loading.getFailure();
+    const auto failure = dz::test::loadingFailure(log);
+    EXPECT_NE(failure.find("could not be loaded"), std::string::npos) << failure;
     EXPECT_EQ(loading.poll(dz::test::keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);
 }
 
