@@ -37,7 +37,6 @@ public:
     void updateStatusText(const std::string& text);
 
     const sf::Text& getStatusText() const { return *statusText; }
-    sf::Time getLastStatusChange() const { return lastStatusChange; }
 
 private:
     void loadGameScreen();

@@ -37,6 +37,7 @@
 #include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
+#include "world/SceneNames.hpp"
 #include "world/TileInfo.hpp"
 #include "world/Zone.hpp"
 
@@ -61,6 +62,7 @@ const std::map<std::string, sf::Vector2f> CityDoors{
 };
 
 const std::vector<std::string> Loggers{"Audio", "Engine", "Lua", "LuaScript", "Scene", "Traffic"};
+const std::size_t SceneLog = 4;
 
 using dz::test::SfmlErrors;
 
@@ -248,16 +250,27 @@ TEST_F(AreaVisit, EverySceneLoadsWithoutAComplaintAndEveryDoorLeadsToAKnownScene
 {
     auto game = build();
     EXPECT_EQ(complaints(), std::vector<std::string>{});
-    ASSERT_EQ(game->getScenes().size(), 11u);
+    // The game made each of its scenes once.
+    std::multiset<std::string> built;
+    for (const auto& line : logs.at(SceneLog)->at("info")) {
+        const std::string mark = "creating scene '";
+        if (line.rfind(mark, 0) == 0) {
+            built.insert(line.substr(mark.size(), line.size() - mark.size() - 1));
+        }
+    }
+    const std::multiset<std::string> scenes(dz::scenes::All.begin(), dz::scenes::All.end());
+    ASSERT_EQ(scenes.size(), 11u);
+    ASSERT_EQ(built, scenes);
     std::map<std::string, std::set<std::string>> leadsTo;
-    for (const auto& [name, scene] : game->getScenes()) {
+    for (const auto& name : scenes) {
         SCOPED_TRACE(name);
-        ASSERT_NE(scene->getBackground()->getTexture(), nullptr);
-        for (const auto& zone : scene->getBackground()->getZones()) {
+        const dz::Background map(name, resources, canvas);
+        ASSERT_NE(map.getTexture(), nullptr);
+        for (const auto& zone : map.getZones()) {
             // The city's corners leave the caption alone; every zone of an area describes itself.
             EXPECT_TRUE(name == "Zarvello" || !zone.description.empty()) << zone.name;
             if (zone.transition) {
-                EXPECT_EQ(game->getScenes().count(zone.transition->scene), 1u) << zone.name;
+                EXPECT_EQ(scenes.count(zone.transition->scene), 1u) << zone.name;
                 leadsTo[name].insert(zone.transition->scene);
             }
         }

@@ -21,7 +21,7 @@
 #include "support/SpriteSheet.hpp"
 #include "support/TempDir.hpp"
 #include "support/WindowResources.hpp"
-#include "ui/GameWorld.hpp"
+#include "ui/Hud.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
 
@@ -186,26 +186,28 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
 {
     dz::ManualTime time;
     auto game = build();
-    const std::string start = game->getGameWorld()->timestr();
+    // The HUD's clock line.
+    const auto clock = [&game] { return game->getHud()->getTimeText()->getString().toAnsiString(); };
+    const std::string start = clock();
     EXPECT_EQ(start.substr(start.size() - 7), "7:50 AM");
     time.advance(sf::seconds(5.f));
     game->update();
-    EXPECT_EQ(game->getGameWorld()->timestr(), start);
+    EXPECT_EQ(clock(), start);
     time.advance(sf::milliseconds(20));
     game->update();
-    EXPECT_EQ(game->getGameWorld()->timestr(), "8:00 AM");
+    EXPECT_EQ(clock(), "8:00 AM");
     // Scene changes do not restart it.
     game->poll(keyPressed(sf::Keyboard::Space));
     time.advance(sf::seconds(5.1f));
     game->update();
-    EXPECT_EQ(game->getGameWorld()->timestr(), "8:10 AM");
+    EXPECT_EQ(clock(), "8:10 AM");
 }
 
 TEST_F(GameScreenTest, TheSameSeedStartsTheGameOnTheSameDay)
 {
     const auto dayAfterSeeding = [this](std::uint32_t seed) {
         dz::RandomSource::game().reseed(seed);
-        return build()->getGameWorld()->datestr();
+        return build()->getHud()->getDateText()->getString().toAnsiString();
     };
     std::set<std::string> days;
     for (const std::uint32_t seed : {11u, 12u, 13u}) {

@@ -1,5 +1,7 @@
 #include "screens/LoadingScreen.hpp"
 
+#include "core/RandomSource.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Clock.hpp"
+#include "core/RandomSource.hpp"
 #include "screens/ScreenTestKit.hpp"
 #include "support/Display.hpp"
 #include "support/LoadingFailure.hpp"
@@ -95,6 +98,9 @@ TEST_F(LoadingScreenTest, DestroyingTheScreenWaitsForTheWorker)
 TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarterSeconds)
 {
     dz::ManualTime time;
+    // A fixed draw, so that the line's change at 3.251 s shows another
+    // message (the same message may come twice in a row).
+    dz::RandomSource::presentation().reseed(7);
     std::atomic<bool> release{false};
     dz::LoadingScreen screen(rig.resources, rig.target, [&release](dz::ResourceManager& resources, sf::RenderTarget& target) {
         while (!release) {
@@ -102,15 +108,16 @@ TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarter
         }
         return std::make_shared<dz::Screen>(resources, target);
     });
-    const sf::Time start = screen.getLastStatusChange();
+    const auto line = [&screen] { return screen.getStatusText().getString().toAnsiString(); };
+    const std::string first = line();
     for (int frame = 0; frame < 100; ++frame) {
         time.advance(sf::milliseconds(15));
         screen.update();
+        ASSERT_EQ(line(), first) << "changed before 1.5 s, at frame " << frame;
     }
-    EXPECT_EQ(screen.getLastStatusChange(), start) << "changed before 1.5 s";
     time.advance(sf::milliseconds(3251 - 1500));
     screen.update();
-    EXPECT_EQ(screen.getLastStatusChange(), start + sf::milliseconds(3251));
+    EXPECT_NE(line(), first);
     release = true;
 }
 
