@@ -242,16 +242,29 @@ TEST_F(SceneInput, NewTilesCallTheScriptOnlyWhenTheTileChanges)
                          "player on tile (2, 3) of scene 'Test'", "player on tile (3, 3) of scene 'Test'"}));
 }
 
-TEST_F(SceneInput, ArrivingOnTheRecordedTileDoesNothing)
+TEST_F(SceneInput, ArrivingOnTheRecordedTileOnlyNamesItsZone)
 {
     auto map = nlohmann::json::object();
     map["player"] = basicMap()["player"];
     map["player"]["start"] = {{"x", 0}, {"y", 0}};
     map["zones"] = {{{"name", "Corner"}, {"description", "The corner"}, {"rects", {"0,0,1,1"}}}};
+    hud->setZoneText("Exit");
     auto& scene = enteredScene(map, recordingScript());
     EXPECT_EQ(calls(), "init,enter");
-    EXPECT_EQ(zoneText(), "");
     EXPECT_EQ(description(scene), "");
+    // The HUD names where the player is at once, not the last scene's door.
+    EXPECT_EQ(zoneText(), "Corner");
+}
+
+TEST_F(SceneInput, ArrivingOutsideAnyZoneClearsTheLastScenesZoneName)
+{
+    // On the recorded tile, where no tile change tells the HUD anything.
+    auto map = nlohmann::json::object();
+    map["player"] = basicMap()["player"];
+    map["player"]["start"] = {{"x", 0}, {"y", 0}};
+    hud->setZoneText("Exit");
+    enteredScene(map);
+    EXPECT_EQ(zoneText(), "");
 }
 
 TEST_F(SceneInput, ZonesShowTheirNameAndDescription)
@@ -290,9 +303,10 @@ TEST_F(SceneInput, StandingOnAnItemDescribesItOnEveryStep)
     map["items"] = {{"statue", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 3}, {"y", 3}}}}}}};
     map["zones"] = {{{"name", "Museum"}, {"description", "Old things"}, {"rects", {"2,3,3,3"}}}};
     auto& scene = enteredScene(map, recordingScript());
+    // The item wins the description over the zone it lies in; the HUD
+    // still names the zone the player arrived in.
     EXPECT_EQ(description(scene), "Statue: Cold stone");
-    // The item wins over the zone it lies in.
-    EXPECT_EQ(zoneText(), "");
+    EXPECT_EQ(zoneText(), "Museum");
 
     scene.getDescriptionText().setText("something else");
     keys.hold({Key::Right, Key::RShift});
