@@ -54,7 +54,6 @@ public:
     Interpreter& operator=(const Interpreter&) = delete;
 
     lua_State* state() const { return L; }
-    const Limits& getLimits() const { return limits; }
     // The bytes the interpreter holds now.
     std::size_t memoryInUse() const { return used; }
 

@@ -42,9 +42,7 @@ public:
     static const std::vector<std::string>& sceneNames();
 
     const std::shared_ptr<Scene>& getCurrentScene() const { return currentScene; }
-    const std::map<std::string, std::shared_ptr<Scene>>& getScenes() const { return scenes; }
     const std::shared_ptr<Player>& getPlayer() const { return player; }
-    const std::shared_ptr<GameWorld>& getGameWorld() const { return gameWorld; }
     const std::shared_ptr<Hud>& getHud() const { return hud; }
     lua_State* getLuaState() const { return lua ? lua->state() : nullptr; }
 

@@ -37,11 +37,6 @@ public:
     void updateStatusText(const std::string& text);
 
     const sf::Text& getStatusText() const { return *statusText; }
-    // Whether a failed build is being shown; the failure's text is read only
-    // after that (the worker writes it).
-    bool hasFailed() const { return failed; }
-    const std::string& getFailure() const { return failure; }
-    sf::Time getLastStatusChange() const { return lastStatusChange; }
 
 private:
     void loadGameScreen();

@@ -80,6 +80,19 @@ int Scene_removeItem(lua_State* L)
     return 0;
 }
 
+int Scene_getItems(lua_State* L)
+{
+    // A snapshot: scripts may add or remove items while walking the table.
+    const auto& items = self(L).getItems();
+    lua_createtable(L, static_cast<int>(items.size()), 0);
+    lua_Integer index = 0;
+    for (const auto& item : items) {
+        pushPlacedItem(L, item);
+        lua_rawseti(L, -2, ++index);
+    }
+    return 1;
+}
+
 int Scene_getTileRect(lua_State* L)
 {
     pushRect(L, self(L).getBackground()->getWorldTileRect());
@@ -109,6 +122,7 @@ const luaL_Reg Scene::LuaMethods[] = {
     {"getPlayerTile", lua::protect<&Scene_getPlayerTile>},
     {"addItem", lua::protect<&Scene_addItem>},
     {"removeItem", lua::protect<&Scene_removeItem>},
+    {"getItems", lua::protect<&Scene_getItems>},
     {"getWorldTileRect", lua::protect<&Scene_getTileRect>},
     {"getGlobalRect", lua::protect<&Scene_getGlobalRect>},
     {"createModal", lua::protect<&Scene_createModal>},

@@ -55,7 +55,6 @@ public:
 
     void reset();
 
-    const std::string& getFileName() const { return fileName; }
 
     // The settings file text for the current values.
     std::string serialize() const;

@@ -61,7 +61,8 @@ void GameWorld::updateText()
 {
     const auto& classic = std::locale::classic();
     dateText = date::format(classic, "%a. %b %e", std::chrono::floor<std::chrono::hours>(currentTime));
-    timeText = date::format(classic, "%H:%M %p", std::chrono::floor<std::chrono::minutes>(currentTime));
+    // The twelve-hour clock a player reads: "1:40 PM", "12:30 AM" after midnight.
+    timeText = date::format(classic, "%I:%M %p", std::chrono::floor<std::chrono::minutes>(currentTime));
     if (!timeText.empty() && timeText.front() == '0') {
         timeText.erase(0, 1);
     }

@@ -143,7 +143,9 @@ void Scene::enter()
     stepConnection = player->animationStep.connect([this] { animeCallback(); });
     addUpdateable(player);
 
-    updateCurrentTile(background->getTileInfo(getPlayerTile()));
+    const TileInfo arrival = background->getTileInfo(getPlayerTile());
+    updateCurrentTile(arrival);
+    overlays.showZoneName(arrival, hud.get());
 
     overlays.wireHud(*player, hud);
     AudioLocator::music().play(musicFile);

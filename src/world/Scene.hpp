@@ -129,24 +129,13 @@ public:
 
     const std::string& getName() const { return name; }
     const std::shared_ptr<Background>& getBackground() const { return background; }
-    // The player and the HUD while the scene is current, otherwise null.
+    // The player while the scene is current, otherwise null.
     const std::shared_ptr<Player>& getPlayer() const { return player; }
-    const std::shared_ptr<Hud>& getHud() const { return hud; }
     DescriptionText& getDescriptionText() const { return overlays.description(); }
-    DebugWindow& getDebugWindow() const { return overlays.debugLine(); }
+    // The items lying in the scene, in the order they are drawn and picked up.
     const std::vector<std::shared_ptr<Item>>& getItems() const { return sceneItems->items(); }
-    lua_State* getLuaState() const { return luaState; }
-    int getScriptReference() const { return script.sceneReference(); }
     sf::View& getView() { return movement->view(); }
     const sf::View& getView() const { return movement->view(); }
-    ItemFactory& getItemFactory() const { return *itemFactory; }
-    const CallbackInfo& getCallbacks() const { return script.callbackNames(); }
-    const AvatarInfo& getAvatar() const { return avatar; }
-    const std::string& getMusicFile() const { return musicFile; }
-    sf::Vector2f getPlayerPosition() const { return playerPosition; }
-    const TileInfo& getCurrentTile() const { return currentTile; }
-    sf::Time getCurrentTime() const { return currentTime; }
-    const std::map<sf::Time, ItemInstanceInfo>& getRespawnQueue() const { return sceneItems->respawns(); }
 
 protected:
     // The key and mouse-wheel table; the rest of poll stops the walk.

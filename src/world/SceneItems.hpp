@@ -63,8 +63,6 @@ public:
     void update();
     void toggleHighlight();
     const List& items() const { return list; }
-    // Due times and the placements to rebuild then.
-    const std::map<sf::Time, ItemInstanceInfo>& respawns() const { return respawnQueue; }
 
 private:
     // A new item for a placement of the map file; errors name the item's file.

@@ -65,6 +65,14 @@ void SceneOverlays::showTile(const TileInfo& tile, Hud* hud, bool describe)
     }
 }
 
+void SceneOverlays::showZoneName(const TileInfo& tile, Hud* hud)
+{
+    if (hud == nullptr) {
+        return;
+    }
+    hud->setZoneText(tile.type == TileInfo::Type::Zone ? boost::any_cast<const Zone&>(tile.info).name : "");
+}
+
 void SceneOverlays::showDebugLine(sf::Vector2f tile, sf::Vector2f centre, sf::Time time, sf::Vector2f viewSize)
 {
     if (!debugWindow->isVisible()) {

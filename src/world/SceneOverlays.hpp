@@ -35,6 +35,9 @@ public:
     // zone. `describe` is false while the player stands on an item, whose
     // description wins.
     void showTile(const TileInfo& tile, Hud* hud, bool describe);
+    // Only the HUD's zone name, for the tile the player arrives on: the
+    // name the last scene left there must not linger.
+    void showZoneName(const TileInfo& tile, Hud* hud);
     // Only while the debug window is shown, building the line costs allocations.
     void showDebugLine(sf::Vector2f tile, sf::Vector2f centre, sf::Time time, sf::Vector2f viewSize);
     void toggleDebugWindow();
@@ -44,7 +47,6 @@ public:
     void draw(Hud* hud);
 
     DescriptionText& description() const { return *descriptionText; }
-    DebugWindow& debugLine() const { return *debugWindow; }
 
 private:
     std::shared_ptr<spdlog::logger> logger;

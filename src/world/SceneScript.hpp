@@ -29,7 +29,6 @@ public:
     // Takes the scene's script object from the top of the interpreter's stack.
     void adoptSceneObject();
     void setCallbacks(const CallbackInfo& names) { callbacks = names; }
-    const CallbackInfo& callbackNames() const { return callbacks; }
 
     // Calls a function of the scene's script. A failure, also one the bridge
     // raises for a result it cannot hand over, is logged and counts as no result.
@@ -48,8 +47,6 @@ public:
     // entry goes once the call ends.
     std::optional<bool> onSelectZone(const Zone& zone);
 
-    lua_State* lua() const { return luaState; }
-    int sceneReference() const { return sceneObject.get(); }
 
 private:
     // What a callback's answer says about going on: nothing when it gave no

@@ -207,9 +207,12 @@ TEST(Startup, ASettingsFileThatCannotBeCreatedLeavesTheDefaultsInUse)
     const auto path = (dir / "missing/config").string();
     const auto settings = initSettings(path);
     EXPECT_EQ(settings->serialize(), registerSettings()->serialize());
-    EXPECT_EQ(settings->getFileName(), path);
     EXPECT_EQ(log.at("warning"),
         std::vector<std::string>{"could not save settings file '" + path + "': No such file or directory"});
+    // The path is remembered: once its folder exists, saving writes there.
+    boost::filesystem::create_directories(dir / "missing");
+    settings->save();
+    EXPECT_EQ(dir.read("missing/config"), registerSettings()->serialize());
 }
 
 TEST(Startup, InitSettingsCreatesOrReadsAndRemembersThePath)
@@ -217,7 +220,6 @@ TEST(Startup, InitSettingsCreatesOrReadsAndRemembersThePath)
     TempDir dir;
     const auto path = (dir / "config").string();
     auto created = initSettings(path);
-    EXPECT_EQ(created->getFileName(), path);
     created->set("audio.volume.sfx", "33");
     created->save();
     auto read = initSettings(path);

@@ -101,8 +101,9 @@ TEST(Interpreter, OnlyItsOwnStatesHaveLimits)
     dz::test::LuaState plain;
     EXPECT_EQ(dz::lua::Interpreter::of(plain), nullptr);
     EXPECT_EQ(dz::lua::Interpreter::of(nullptr), nullptr);
-    EXPECT_EQ(interpreter.getLimits().callTime, 5s);
-    EXPECT_EQ(interpreter.getLimits().memory, 256u << 20);
+    // What an interpreter made without limits is bound by.
+    EXPECT_EQ(dz::lua::Limits{}.callTime, 5s);
+    EXPECT_EQ(dz::lua::Limits{}.memory, 256u << 20);
 }
 
 TEST(Interpreter, ACallbackThatNeverEndsIsStoppedNamingSceneAndCallback)

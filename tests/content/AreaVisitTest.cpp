@@ -37,6 +37,7 @@
 #include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
+#include "world/SceneNames.hpp"
 #include "world/TileInfo.hpp"
 #include "world/Zone.hpp"
 
@@ -61,6 +62,7 @@ const std::map<std::string, sf::Vector2f> CityDoors{
 };
 
 const std::vector<std::string> Loggers{"Audio", "Engine", "Lua", "LuaScript", "Scene", "Traffic"};
+const std::size_t SceneLog = 4;
 
 using dz::test::SfmlErrors;
 
@@ -201,7 +203,7 @@ protected:
         if (area == "ArizonaDesert" || area == "Africa") {
             travel(game, "ZarvelloAirport");
             const auto ticket = area == "Africa" ? "ticket_africa" : "ticket_arizona";
-            game.getPlayer()->addItem(current(game).getItemFactory().createItem(ticket));
+            game.getPlayer()->addItem(madeItems.createItem(ticket));
             const auto gate = doorTo(current(game), area);
             ASSERT_TRUE(gate);
             ASSERT_TRUE(through(game, *gate, area));
@@ -235,6 +237,8 @@ protected:
     dz::test::HeldDisplay display;
     dz::test::RecordedAudio audio;
     dz::ResourceManager resources{DZ_RESOURCE_DIR, nullptr};
+    // Items handed to the player as a script would make them.
+    dz::ItemFactory madeItems{resources};
     sf::RenderTexture canvas;
     std::vector<std::unique_ptr<dz::test::LogCapture>> logs;
     SfmlErrors sfml;
@@ -246,17 +250,27 @@ TEST_F(AreaVisit, EverySceneLoadsWithoutAComplaintAndEveryDoorLeadsToAKnownScene
 {
     auto game = build();
     EXPECT_EQ(complaints(), std::vector<std::string>{});
-    ASSERT_EQ(game->getScenes().size(), 11u);
+    // The game made each of its scenes once.
+    std::multiset<std::string> built;
+    for (const auto& line : logs.at(SceneLog)->at("info")) {
+        const std::string mark = "creating scene '";
+        if (line.rfind(mark, 0) == 0) {
+            built.insert(line.substr(mark.size(), line.size() - mark.size() - 1));
+        }
+    }
+    const std::multiset<std::string> scenes(dz::scenes::All.begin(), dz::scenes::All.end());
+    ASSERT_EQ(scenes.size(), 11u);
+    ASSERT_EQ(built, scenes);
     std::map<std::string, std::set<std::string>> leadsTo;
-    for (const auto& [name, scene] : game->getScenes()) {
+    for (const auto& name : scenes) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(scene->getMusicFile().empty());
-        ASSERT_NE(scene->getBackground()->getTexture(), nullptr);
-        for (const auto& zone : scene->getBackground()->getZones()) {
+        const dz::Background map(name, resources, canvas);
+        ASSERT_NE(map.getTexture(), nullptr);
+        for (const auto& zone : map.getZones()) {
             // The city's corners leave the caption alone; every zone of an area describes itself.
             EXPECT_TRUE(name == "Zarvello" || !zone.description.empty()) << zone.name;
             if (zone.transition) {
-                EXPECT_EQ(game->getScenes().count(zone.transition->scene), 1u) << zone.name;
+                EXPECT_EQ(scenes.count(zone.transition->scene), 1u) << zone.name;
                 leadsTo[name].insert(zone.transition->scene);
             }
         }
@@ -268,12 +282,17 @@ TEST_F(AreaVisit, EverySceneLoadsWithoutAComplaintAndEveryDoorLeadsToAKnownScene
         EXPECT_EQ(leadsTo[area].count(back), 1u);
         EXPECT_EQ(leadsTo[back].count(area), 1u);
     }
-    // Each area has its own tune.
-    std::set<std::string> tunes;
-    for (const auto& [name, scene] : game->getScenes()) {
-        tunes.insert(scene->getMusicFile());
+    // Each area has a tune of its own, which loops.
+    std::multiset<std::string> tunes;
+    for (const auto& call : audio.music->calls) {
+        if (call.rfind("loop ", 0) == 0) {
+            EXPECT_EQ(call.substr(call.size() - 5), " true") << call;
+            tunes.insert(call.substr(5, call.size() - 10));
+        }
     }
     EXPECT_EQ(tunes.size(), 11u);
+    EXPECT_EQ(std::set<std::string>(tunes.begin(), tunes.end()).size(), 11u);
+    EXPECT_EQ(tunes.count(""), 0u);
 }
 
 TEST_F(AreaVisit, EveryItemTypeInTheResourceFolderLoads)
@@ -320,8 +339,7 @@ TEST_F(AreaVisit, EveryAreaCanBeEnteredWalkedTalkedToAndLeftWithoutAScriptError)
             }
             const sf::Vector2f tile(zone.rect.left, zone.rect.top);
             standOn(scene, tile);
-            ASSERT_EQ(scene.getCurrentTile().type, dz::TileInfo::Type::Zone);
-            EXPECT_EQ(boost::any_cast<dz::Zone>(scene.getCurrentTile().info).name, zone.name);
+            EXPECT_EQ(game->getHud()->getZoneText()->getString().toAnsiString(), zone.name);
             press(*game, Key::Space);
             EXPECT_EQ(current(*game).getName(), area) << zone.name;
             expectCaptionFits(scene);
@@ -438,7 +456,7 @@ TEST_F(AreaVisit, QuestsPayHealSellAndRefuseAsTheyShould)
         player.setBalance(quest.balance);
         player.setHealth(quest.health);
         for (const auto& id : quest.carrying) {
-            player.addItem(current(*game).getItemFactory().createItem(id));
+            player.addItem(madeItems.createItem(id));
         }
         answers.clear();
         shown.clear();
@@ -483,7 +501,7 @@ TEST_F(AreaVisit, GatesLetOnlyTicketHoldersBoardAndTakeTheTicket)
         EXPECT_EQ(current(*game).getName(), "ZarvelloAirport");
         EXPECT_TRUE(anyShownContains("Boarding pass, please"));
 
-        game->getPlayer()->addItem(current(*game).getItemFactory().createItem(ticket));
+        game->getPlayer()->addItem(madeItems.createItem(ticket));
         ASSERT_TRUE(through(*game, *gate, destination));
         EXPECT_FALSE(game->getPlayer()->hasItem(ticket));
         const auto back = doorTo(current(*game), "ZarvelloAirport");

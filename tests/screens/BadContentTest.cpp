@@ -30,6 +30,7 @@
 #include "screens/GameScreen.hpp"
 #include "screens/LoadingScreen.hpp"
 #include "support/Display.hpp"
+#include "support/LoadingFailure.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 #include "support/WindowResources.hpp"
@@ -221,11 +222,11 @@ Exercise pickUpMadeItemAndWait(std::string type)
         const auto& items = scene.getItems();
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (items[index]->getDescription().id == type && items[index]->getPlacement().id.empty()) {
+                const auto lying = items.size();
                 scene.pickupItem(index);
-                scene.update(scene.getCurrentTime() + sf::seconds(3600.f));
-                for (const auto& [due, placement] : scene.getRespawnQueue()) {
-                    EXPECT_FALSE(placement.id.empty()) << "a made item waits for a respawn it cannot have";
-                }
+                // Far beyond any delay and any time the game has run so far.
+                scene.update(sf::seconds(1.e6f));
+                EXPECT_EQ(scene.getItems().size(), lying - 1) << "a made item came back";
                 return;
             }
         }
@@ -298,6 +299,8 @@ protected:
             limits.memory = std::size_t{64} << 20;
             return std::make_shared<dz::GameScreen>(files, target, limits);
         };
+        // The loading screen tells why it gave up in its error line.
+        const dz::test::LogCapture loadingLog("LoadingScreen");
         std::unique_ptr<dz::LoadingScreen> loading;
         try {
             loading = std::make_unique<dz::LoadingScreen>(resources, canvas, builder);
@@ -314,14 +317,14 @@ protected:
                 screen = boost::any_cast<std::shared_ptr<dz::Screen>>(result.data);
                 break;
             }
-            if (loading->hasFailed()) {
+            if (!dz::test::loadingFailure(loadingLog).empty()) {
                 break;
             }
             loading->draw();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (!screen) {
-            run.failure = loading->getFailure();
+            run.failure = dz::test::loadingFailure(loadingLog);
             if (run.failure.empty()) {
                 ADD_FAILURE() << "the game was still loading after two minutes";
                 return run;

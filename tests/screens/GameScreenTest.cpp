@@ -15,12 +15,13 @@
 #include "screens/LoadingScreen.hpp"
 #include "screens/ScreenTestKit.hpp"
 #include "support/Display.hpp"
+#include "support/LoadingFailure.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/SpriteSheet.hpp"
 #include "support/TempDir.hpp"
 #include "support/WindowResources.hpp"
-#include "ui/GameWorld.hpp"
+#include "ui/Hud.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
 
@@ -185,27 +186,28 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
 {
     dz::ManualTime time;
     auto game = build();
-    const std::string start = game->getGameWorld()->timestr();
+    // The HUD's clock line.
+    const auto clock = [&game] { return game->getHud()->getTimeText()->getString().toAnsiString(); };
+    const std::string start = clock();
     EXPECT_EQ(start.substr(start.size() - 7), "7:50 AM");
     time.advance(sf::seconds(5.f));
     game->update();
-    EXPECT_EQ(game->getGameWorld()->timestr(), start);
+    EXPECT_EQ(clock(), start);
     time.advance(sf::milliseconds(20));
     game->update();
-    EXPECT_EQ(game->getGameWorld()->timestr(), "8:00 AM");
+    EXPECT_EQ(clock(), "8:00 AM");
     // Scene changes do not restart it.
     game->poll(keyPressed(sf::Keyboard::Space));
     time.advance(sf::seconds(5.1f));
     game->update();
-    EXPECT_EQ(game->getGameWorld()->timestr(), "8:10 AM");
-    EXPECT_GE(game->getCurrentScene()->getCurrentTime(), sf::seconds(10.1f));
+    EXPECT_EQ(clock(), "8:10 AM");
 }
 
 TEST_F(GameScreenTest, TheSameSeedStartsTheGameOnTheSameDay)
 {
     const auto dayAfterSeeding = [this](std::uint32_t seed) {
         dz::RandomSource::game().reseed(seed);
-        return build()->getGameWorld()->datestr();
+        return build()->getHud()->getDateText()->getString().toAnsiString();
     };
     std::set<std::string> days;
     for (const std::uint32_t seed : {11u, 12u, 13u}) {
@@ -290,10 +292,11 @@ TEST_F(GameScreenTest, NamesOutsideTheResourceFolderAreRefusedNamingTheMapThatGa
 TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
 {
     dz::test::copyFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", folder / "fonts/mono_bold.ttf");
-    auto finish = [](dz::LoadingScreen& loading) {
+    const dz::test::LogCapture log("LoadingScreen");
+    auto finish = [&log](dz::LoadingScreen& loading) {
         for (int frame = 0; frame < 2000; ++frame) {
             auto result = loading.update();
-            if (result.action != dz::ScreenAction::None || loading.hasFailed()) {
+            if (result.action != dz::ScreenAction::None || !dz::test::loadingFailure(log).empty()) {
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -324,7 +327,8 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
     ASSERT_NE(made, nullptr);
     auto& loading = *made;
     finish(loading);
-    EXPECT_NE(loading.getFailure().find("could not be loaded"), std::string::npos) << loading.getFailure();
+    const auto failure = dz::test::loadingFailure(log);
+    EXPECT_NE(failure.find("could not be loaded"), std::string::npos) << failure;
     EXPECT_EQ(loading.poll(dz::test::keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);
 }
 

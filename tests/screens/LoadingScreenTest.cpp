@@ -1,5 +1,7 @@
 #include "screens/LoadingScreen.hpp"
 
+#include "core/RandomSource.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -7,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Clock.hpp"
+#include "core/RandomSource.hpp"
 #include "screens/ScreenTestKit.hpp"
 #include "support/Display.hpp"
+#include "support/LoadingFailure.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -24,12 +28,13 @@ protected:
     }
 
     // Updates until the screen answers something other than None (bounded).
-    dz::UpdateResult updateUntilAnswer(dz::LoadingScreen& screen)
+    // A failure ends the wait too: it is logged when the screen shows it.
+    dz::UpdateResult updateUntilAnswer(dz::LoadingScreen& screen, const dz::test::LogCapture& log)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
             auto result = screen.update();
-            if (result.action != dz::ScreenAction::None || screen.hasFailed()) {
+            if (result.action != dz::ScreenAction::None || !dz::test::loadingFailure(log).empty()) {
                 return result;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,7 +57,7 @@ TEST_F(LoadingScreenTest, HandsTheBuiltScreenToTheEngineAndLogsTheTime)
     });
     const auto shown = screen.getStatusText().getString().toAnsiString();
     EXPECT_NE(std::find(dz::StatusTexts.begin(), dz::StatusTexts.end(), shown), dz::StatusTexts.end());
-    const auto result = updateUntilAnswer(screen);
+    const auto result = updateUntilAnswer(screen, log);
     ASSERT_EQ(result.action, dz::ScreenAction::ScreenReady);
     EXPECT_EQ(boost::any_cast<std::shared_ptr<dz::Screen>>(result.data), built);
     ASSERT_EQ(log.at("debug").size(), 1u);
@@ -66,8 +71,8 @@ TEST_F(LoadingScreenTest, AFailedBuildIsShownAndSpaceGoesBackToTheMenu)
     dz::LoadingScreen screen(rig.resources, rig.target, [](dz::ResourceManager&, sf::RenderTarget&) -> std::shared_ptr<dz::Screen> {
         throw std::runtime_error("json file 'items/coin.json' not found");
     });
-    EXPECT_EQ(updateUntilAnswer(screen).action, dz::ScreenAction::None);
-    EXPECT_EQ(screen.getFailure(), "json file 'items/coin.json' not found");
+    EXPECT_EQ(updateUntilAnswer(screen, log).action, dz::ScreenAction::None);
+    EXPECT_EQ(dz::test::loadingFailure(log), "json file 'items/coin.json' not found");
     EXPECT_NE(screen.getStatusText().getString().toAnsiString().find("items/coin.json"), std::string::npos);
     EXPECT_EQ(log.at("error"), std::vector<std::string>{"could not build the game: json file 'items/coin.json' not found"});
     EXPECT_EQ(screen.update().action, dz::ScreenAction::None);
@@ -93,6 +98,9 @@ TEST_F(LoadingScreenTest, DestroyingTheScreenWaitsForTheWorker)
 TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarterSeconds)
 {
     dz::ManualTime time;
+    // A fixed draw, so that the line's change at 3.251 s shows another
+    // message (the same message may come twice in a row).
+    dz::RandomSource::presentation().reseed(7);
     std::atomic<bool> release{false};
     dz::LoadingScreen screen(rig.resources, rig.target, [&release](dz::ResourceManager& resources, sf::RenderTarget& target) {
         while (!release) {
@@ -100,15 +108,16 @@ TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarter
         }
         return std::make_shared<dz::Screen>(resources, target);
     });
-    const sf::Time start = screen.getLastStatusChange();
+    const auto line = [&screen] { return screen.getStatusText().getString().toAnsiString(); };
+    const std::string first = line();
     for (int frame = 0; frame < 100; ++frame) {
         time.advance(sf::milliseconds(15));
         screen.update();
+        ASSERT_EQ(line(), first) << "changed before 1.5 s, at frame " << frame;
     }
-    EXPECT_EQ(screen.getLastStatusChange(), start) << "changed before 1.5 s";
     time.advance(sf::milliseconds(3251 - 1500));
     screen.update();
-    EXPECT_EQ(screen.getLastStatusChange(), start + sf::milliseconds(3251));
+    EXPECT_NE(line(), first);
     release = true;
 }
 

@@ -195,7 +195,6 @@ TEST(Settings, MissingFileLoadsNothingAndIsCreatedBySave)
     const auto file = (dir / "new-config").string();
     auto settings = registerSettings();
     EXPECT_EQ(settings->load(file), 0u);
-    EXPECT_EQ(settings->getFileName(), file);
     settings->save();
     EXPECT_EQ(dir.read("new-config"), DefaultFile);
 }
@@ -345,7 +344,13 @@ TEST(Settings, FailedSaveIsReportedWithItsReason)
             EXPECT_EQ(std::string(error.what()),
                 "could not save settings file '" + path + "': " + std::make_error_code(testCase.reason).message());
         }
-        EXPECT_EQ(settings->getFileName(), path);
+        // The path is remembered even so: saving again tries it again.
+        try {
+            settings->save();
+            ADD_FAILURE() << "the remembered path was not tried";
+        } catch (const std::system_error& error) {
+            EXPECT_NE(std::string(error.what()).find("'" + path + "'"), std::string::npos) << error.what();
+        }
         EXPECT_EQ(dir.read("plain-file"), "kept");
         EXPECT_EQ(dir.read("a-folder/inside"), "kept");
         std::size_t entries = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,15 +15,21 @@
 namespace dz::test {
 
 // While it lives, the named logger writes at every level into this capture
-// only, one "[level] message" line per record.
+// only, one "[level] message" line per record. A capture made while others
+// of the same logger live writes beside them, so each still sees every line.
 class LogCapture {
 public:
     explicit LogCapture(const std::string& loggerName)
         : logger(dz::log::initializeLogger(loggerName)), savedSinks(logger->sinks()), savedLevel(logger->level()),
-          sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(stream))
+          sink(std::make_shared<Sink>(stream))
     {
         sink->set_pattern("[%l] %v");
-        logger->sinks() = {sink};
+        liveSinks().insert(sink.get());
+        if (onlyCaptures(savedSinks)) {
+            logger->sinks().push_back(sink);
+        } else {
+            logger->sinks() = {sink};
+        }
         logger->set_level(spdlog::level::trace);
     }
 
@@ -29,6 +37,7 @@ public:
     {
         logger->sinks() = savedSinks;
         logger->set_level(savedLevel);
+        liveSinks().erase(sink.get());
     }
 
     LogCapture(const LogCapture&) = delete;
@@ -63,11 +72,27 @@ public:
     bool contains(const std::string& line) const { return stream.str().find(line) != std::string::npos; }
 
 private:
+    using Sink = spdlog::sinks::ostream_sink_mt;
+
+    // The sinks of the captures alive now.
+    static std::set<const spdlog::sinks::sink*>& liveSinks()
+    {
+        static std::set<const spdlog::sinks::sink*> sinks;
+        return sinks;
+    }
+
+    static bool onlyCaptures(const std::vector<spdlog::sink_ptr>& sinks)
+    {
+        return !sinks.empty() && std::all_of(sinks.begin(), sinks.end(), [](const spdlog::sink_ptr& each) {
+            return liveSinks().count(each.get()) > 0;
+        });
+    }
+
     std::shared_ptr<spdlog::logger> logger;
     std::vector<spdlog::sink_ptr> savedSinks;
     spdlog::level::level_enum savedLevel;
     std::ostringstream stream;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
+    std::shared_ptr<Sink> sink;
 };
 
 } // namespace dz::test

@@ -74,15 +74,15 @@ TEST(GameWorld, AdvancesTenMinutesOnlyAfterMoreThanFiveSeconds)
     EXPECT_EQ(announcements.heard.size(), 2U);
 }
 
-TEST(GameWorld, TimeTextKeepsTheTwentyFourHourClock)
+TEST(GameWorld, TimeTextShowsTheTwelveHourClock)
 {
     struct Case {
         std::chrono::minutes sinceMidnight;
         const char* text;
     };
     const Case cases[] = {
-        {0h, "0:00 AM"}, {9h + 5min, "9:05 AM"}, {11h + 59min, "11:59 AM"},
-        {12h, "12:00 PM"}, {13h + 5min, "13:05 PM"}, {23h + 50min, "23:50 PM"},
+        {0h, "12:00 AM"}, {30min, "12:30 AM"}, {9h + 5min, "9:05 AM"}, {10h, "10:00 AM"}, {11h + 59min, "11:59 AM"},
+        {12h, "12:00 PM"}, {13h + 5min, "1:05 PM"}, {13h + 40min, "1:40 PM"}, {23h + 50min, "11:50 PM"},
     };
     const auto midnight = GameWorld::morningOf(40) - (7h + 50min);
     for (const auto& each : cases) {
@@ -103,10 +103,10 @@ TEST(GameWorld, RunsIntoTheNewYear)
         world.update(sf::seconds(6.0F * static_cast<float>(step)));
     }
     EXPECT_EQ(world.datestr(), "Wed. Dec 31");
-    EXPECT_EQ(world.timestr(), "23:50 PM");
+    EXPECT_EQ(world.timestr(), "11:50 PM");
     world.update(sf::seconds(6.0F * 97.0F));
     EXPECT_EQ(world.datestr(), "Thu. Jan  1");
-    EXPECT_EQ(world.timestr(), "0:00 AM");
+    EXPECT_EQ(world.timestr(), "12:00 AM");
     EXPECT_EQ(announcements.heard.size(), 97U);
 }
 

@@ -1,5 +1,7 @@
 #include "world/Scene.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,13 @@ namespace {
 
 using dz::test::SceneKit;
 using Key = sf::Keyboard::Key;
+
+bool samePicture(const sf::Image& left, const sf::Image& right)
+{
+    const auto size = left.getSize();
+    return size == right.getSize()
+        && std::equal(left.getPixelsPtr(), left.getPixelsPtr() + std::size_t{size.x} * size.y * 4, right.getPixelsPtr());
+}
 
 sf::Event wheel(float delta)
 {
@@ -221,7 +230,6 @@ TEST_F(SceneInput, NewTilesCallTheScriptOnlyWhenTheTileChanges)
     EXPECT_EQ(scene.getPlayerTile(), sf::Vector2f(3.f, 3.f));
     EXPECT_EQ(calls(), "init,tile 2 3,enter,tile 3 3");
     EXPECT_EQ(hooked, (std::vector<sf::Vector2f>{{3.f, 3.f}}));
-    EXPECT_EQ(scene.getCurrentTile().tile, sf::Vector2f(3.f, 3.f));
     // Each new tile is logged once, the start tile included; steps within a
     // tile are not.
     std::vector<std::string> tiles;
@@ -234,16 +242,29 @@ TEST_F(SceneInput, NewTilesCallTheScriptOnlyWhenTheTileChanges)
                          "player on tile (2, 3) of scene 'Test'", "player on tile (3, 3) of scene 'Test'"}));
 }
 
-TEST_F(SceneInput, ArrivingOnTheRecordedTileDoesNothing)
+TEST_F(SceneInput, ArrivingOnTheRecordedTileOnlyNamesItsZone)
 {
     auto map = nlohmann::json::object();
     map["player"] = basicMap()["player"];
     map["player"]["start"] = {{"x", 0}, {"y", 0}};
     map["zones"] = {{{"name", "Corner"}, {"description", "The corner"}, {"rects", {"0,0,1,1"}}}};
+    hud->setZoneText("Exit");
     auto& scene = enteredScene(map, recordingScript());
     EXPECT_EQ(calls(), "init,enter");
-    EXPECT_EQ(zoneText(), "");
     EXPECT_EQ(description(scene), "");
+    // The HUD names where the player is at once, not the last scene's door.
+    EXPECT_EQ(zoneText(), "Corner");
+}
+
+TEST_F(SceneInput, ArrivingOutsideAnyZoneClearsTheLastScenesZoneName)
+{
+    // On the recorded tile, where no tile change tells the HUD anything.
+    auto map = nlohmann::json::object();
+    map["player"] = basicMap()["player"];
+    map["player"]["start"] = {{"x", 0}, {"y", 0}};
+    hud->setZoneText("Exit");
+    enteredScene(map);
+    EXPECT_EQ(zoneText(), "");
 }
 
 TEST_F(SceneInput, ZonesShowTheirNameAndDescription)
@@ -254,13 +275,14 @@ TEST_F(SceneInput, ZonesShowTheirNameAndDescription)
         {{"name", "Lane"}, {"rects", {"4,3,4,3"}}},
     };
     auto& scene = enteredScene(map);
+    std::vector<dz::TileInfo::Type> kinds;
+    scene.tileHook = [&](const dz::TileInfo& info) { kinds.push_back(info.type); };
     keys.hold({Key::Right});
 
     scene.animeCallback();
     EXPECT_EQ(zoneText(), "Park");
     EXPECT_EQ(description(scene), "Green and quiet");
     EXPECT_TRUE(scene.getDescriptionText().isVisible());
-    EXPECT_EQ(scene.getCurrentTile().type, dz::TileInfo::Type::Zone);
 
     // A zone without description leaves the text as it was.
     scene.animeCallback();
@@ -271,7 +293,8 @@ TEST_F(SceneInput, ZonesShowTheirNameAndDescription)
     scene.animeCallback();
     EXPECT_EQ(zoneText(), "");
     EXPECT_FALSE(scene.getDescriptionText().isVisible());
-    EXPECT_EQ(scene.getCurrentTile().type, dz::TileInfo::Type::None);
+    using Kind = dz::TileInfo::Type;
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Zone, Kind::Zone, Kind::None}));
 }
 
 TEST_F(SceneInput, StandingOnAnItemDescribesItOnEveryStep)
@@ -280,9 +303,10 @@ TEST_F(SceneInput, StandingOnAnItemDescribesItOnEveryStep)
     map["items"] = {{"statue", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 3}, {"y", 3}}}}}}};
     map["zones"] = {{{"name", "Museum"}, {"description", "Old things"}, {"rects", {"2,3,3,3"}}}};
     auto& scene = enteredScene(map, recordingScript());
+    // The item wins the description over the zone it lies in; the HUD
+    // still names the zone the player arrived in.
     EXPECT_EQ(description(scene), "Statue: Cold stone");
-    // The item wins over the zone it lies in.
-    EXPECT_EQ(zoneText(), "");
+    EXPECT_EQ(zoneText(), "Museum");
 
     scene.getDescriptionText().setText("something else");
     keys.hold({Key::Right, Key::RShift});
@@ -342,7 +366,10 @@ function sign(scene, zone) table.insert(calls, "sign"); return true end
     lua_getfield(L, -1, "lastZone");
     const auto* zoneObject = dz::lua::testObject(L, -1, "Zone");
     ASSERT_NE(zoneObject, nullptr);
-    EXPECT_EQ(*static_cast<const dz::Zone*>(zoneObject->get()), *boost::any_cast<dz::Zone>(&scene.getCurrentTile().info));
+    const auto& zone = *static_cast<const dz::Zone*>(zoneObject->get());
+    EXPECT_EQ(zone.name, "Door");
+    ASSERT_TRUE(zone.transition.has_value());
+    EXPECT_EQ(zone.transition->scene, "Hospital");
     lua_getfield(L, -2, "lastScene");
     const auto* sceneObject = dz::lua::testObject(L, -1, "Scene");
     ASSERT_NE(sceneObject, nullptr);
@@ -441,7 +468,7 @@ TEST_F(SceneInput, ADeadPlayerEndsTheGameBeforeAnythingElseMoves)
 {
     auto& scene = enteredScene({{"items", {{"gem", {{"instances", {{{"x", 2}, {"y", 3}}}}}}}}});
     scene.poll(dz::test::keyPressed(Key::A));
-    ASSERT_EQ(scene.getRespawnQueue().size(), 1u);
+    ASSERT_TRUE(scene.getItems().empty());
     keys.hold({Key::Right});
     press(scene, Key::Right);
     time.advance(sf::milliseconds(100));
@@ -450,27 +477,44 @@ TEST_F(SceneInput, ADeadPlayerEndsTheGameBeforeAnythingElseMoves)
     const auto result = scene.update(sf::seconds(60.f));
     EXPECT_EQ(result.action, dz::ScreenAction::ChangeScreen);
     EXPECT_EQ(boost::any_cast<std::uint16_t>(result.data), 50);
-    EXPECT_EQ(scene.getRespawnQueue().size(), 1u);
+    // The gem's delay has long passed, yet nothing came back.
+    EXPECT_TRUE(scene.getItems().empty());
     EXPECT_EQ(player->getPosition(), sf::Vector2f(32.f, 48.f));
 
     player->setHealth(1);
     EXPECT_EQ(scene.update(sf::seconds(61.f)).action, dz::ScreenAction::None);
-    EXPECT_TRUE(scene.getRespawnQueue().empty());
+    EXPECT_EQ(scene.getItems().size(), 1u);
     EXPECT_EQ(player->getPosition(), sf::Vector2f(48.f, 48.f));
 }
 
 TEST_F(SceneInput, TheDebugLineShowsTileCentreTimeAndView)
 {
     auto& scene = enteredScene();
-    EXPECT_FALSE(scene.getDebugWindow().isVisible());
-    EXPECT_FALSE(press(scene, Key::Num0).handled);
-    EXPECT_TRUE(scene.getDebugWindow().isVisible());
+    const auto frame = [&](dz::Screen* over = nullptr) {
+        canvas.clear(sf::Color::Black);
+        scene.draw();
+        if (over != nullptr) {
+            over->draw();
+        }
+        canvas.display();
+        return canvas.getTexture().copyToImage();
+    };
     player->setPosition(184.5f, 104.f);
     scene.update(sf::seconds(3.25f));
-    EXPECT_EQ(scene.getDebugWindow().getLine().getString().toAnsiString(),
-        "P({ x=12 y=7 }) G({ x=192.5 y=112 }) T(3.25) V({ x=1280 y=720 })");
+    const auto hidden = frame();
+
+    EXPECT_FALSE(press(scene, Key::Num0).handled);
+    scene.update(sf::seconds(3.25f));
+    const auto shown = frame();
+    EXPECT_FALSE(samePicture(shown, hidden));
+
+    // What the player sees is the scene under a debug window with exactly this line.
     press(scene, Key::Num0);
-    EXPECT_FALSE(scene.getDebugWindow().isVisible());
+    EXPECT_TRUE(samePicture(frame(), hidden)) << "the second press hides the line again";
+    dz::DebugWindow expected(resources, canvas);
+    expected.setVisible(true);
+    expected.setText("P({ x=12 y=7 }) G({ x=192.5 y=112 }) T(3.25) V({ x=1280 y=720 })");
+    EXPECT_TRUE(samePicture(frame(&expected), shown));
 }
 
 TEST_F(SceneInput, TestKeysActOnThePlayerAndTheOverlays)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "support/SfmlPrinters.hpp"
 #include "ui/DescriptionText.hpp"
 #include "world/Background.hpp"
+#include "world/Item.hpp"
 #include "world/SceneTestKit.hpp"
 
 namespace {
@@ -229,9 +231,12 @@ function number(scene, item) return 1 end
         EXPECT_EQ(scene.getItems().empty(), entry.removed);
         EXPECT_EQ(player->hasItem(gem), entry.received);
         EXPECT_EQ(audio.sound->count("play sounds/pickup.wav"), entry.removed ? 1 : 0);
-        EXPECT_EQ(scene.getRespawnQueue().size(), entry.removed ? 1u : 0u);
         EXPECT_EQ(description(scene), entry.received ? "Picked up Gem" : "before");
         EXPECT_EQ(gem->getScriptReference() == 0, entry.removed);
+        // A taken gem comes back as a new one once its delay has passed.
+        scene.update(sf::seconds(100.f));
+        ASSERT_EQ(scene.getItems().size(), 1u);
+        EXPECT_EQ(scene.getItems()[0] != gem, entry.removed);
         player->removeItem(gem);
         scenes.clear();
     }
@@ -289,8 +294,10 @@ TEST_F(SceneItems, AnItemThatRemovesItselfInItsScriptLeavesTheOthersAlone)
     EXPECT_FALSE(player->hasItem(bystander));
     EXPECT_NE(bystander->getScriptReference(), 0);
     EXPECT_EQ(referenced(bystander->getScriptReference(), "Item"), bystander.get());
-    EXPECT_EQ(scene.getRespawnQueue().size(), 1u);
     EXPECT_EQ(audio.sound->count("play sounds/pickup.wav"), 1);
+    // The taken gem still comes back.
+    scene.update(sf::seconds(100.f));
+    EXPECT_EQ(scene.getItems().size(), 2u);
 }
 
 TEST_F(SceneItems, PickedUpItemsComeBackStrictlyAfterTheirDelay)
@@ -299,8 +306,6 @@ TEST_F(SceneItems, PickedUpItemsComeBackStrictlyAfterTheirDelay)
     scene.update(sf::seconds(12.f));
     scene.poll(dz::test::keyPressed(sf::Keyboard::A));
     ASSERT_EQ(scene.getItems().size(), 1u);
-    ASSERT_EQ(scene.getRespawnQueue().size(), 1u);
-    EXPECT_EQ(scene.getRespawnQueue().begin()->first, sf::seconds(17.f));
 
     scene.update(sf::seconds(16.5f));
     scene.update(sf::seconds(17.f));
@@ -308,12 +313,14 @@ TEST_F(SceneItems, PickedUpItemsComeBackStrictlyAfterTheirDelay)
 
     scene.update(sf::seconds(17.001f));
     ASSERT_EQ(scene.getItems().size(), 2u);
-    EXPECT_TRUE(scene.getRespawnQueue().empty());
     const auto back = scene.getItems()[1];
     EXPECT_FALSE(player->hasItem(back));
     EXPECT_EQ(back->getPosition(), sf::Vector2f(32.f, 48.f));
     EXPECT_NE(back->getScriptReference(), 0);
     EXPECT_EQ(referenced(back->getScriptReference(), "Item"), back.get());
+    // It came back once.
+    scene.update(sf::seconds(1000.f));
+    EXPECT_EQ(scene.getItems().size(), 2u);
 }
 
 TEST_F(SceneItems, ItemsAScriptMadeDoNotComeBack)
@@ -328,7 +335,6 @@ TEST_F(SceneItems, ItemsAScriptMadeDoNotComeBack)
     scene.poll(dz::test::keyPressed(sf::Keyboard::A));
     EXPECT_TRUE(player->hasItem(made));
     EXPECT_TRUE(scene.getItems().empty());
-    EXPECT_TRUE(scene.getRespawnQueue().empty());
     EXPECT_NO_THROW(scene.update(sf::seconds(100.f)));
     EXPECT_TRUE(scene.getItems().empty());
 }
@@ -348,10 +354,9 @@ TEST_F(SceneItems, ARespawnThatCannotBeBuiltIsLoggedAndDropped)
     scene.pickupItem(1);
     scene.update(sf::seconds(2.f));
     scene.pickupItem(0);
-    ASSERT_EQ(scene.getRespawnQueue().size(), 2u);
+    ASSERT_TRUE(scene.getItems().empty());
 
     EXPECT_NO_THROW(scene.update(sf::seconds(10.f)));
-    EXPECT_TRUE(scene.getRespawnQueue().empty());
     ASSERT_EQ(scene.getItems().size(), 1u);
     EXPECT_EQ(scene.getItems()[0]->getPlacement().id, "gem");
     ASSERT_EQ(log.at("error").size(), 1u);
@@ -359,6 +364,10 @@ TEST_F(SceneItems, ARespawnThatCannotBeBuiltIsLoggedAndDropped)
                   "scene 'Test' could not bring back an item: item 'vanished' (items/vanished.json): json file '", 0),
         0u)
         << log.at("error")[0];
+    // Dropped means dropped: it is not tried again.
+    scene.update(sf::seconds(1000.f));
+    EXPECT_EQ(log.at("error").size(), 1u);
+    EXPECT_EQ(scene.getItems().size(), 1u);
 }
 
 TEST_F(SceneItems, ItemsWithoutDelayNeverComeBack)
@@ -367,7 +376,6 @@ TEST_F(SceneItems, ItemsWithoutDelayNeverComeBack)
     scene.update(sf::seconds(1.f));
     scene.poll(dz::test::keyPressed(sf::Keyboard::A));
     EXPECT_TRUE(scene.getItems().empty());
-    EXPECT_TRUE(scene.getRespawnQueue().empty());
     scene.update(sf::seconds(1000.f));
     EXPECT_TRUE(scene.getItems().empty());
 }
@@ -379,20 +387,26 @@ TEST_F(SceneItems, TwoPickupsDueAtOneTimeQueueOnlyOnce)
     scene.poll(dz::test::keyPressed(sf::Keyboard::A));
     scene.poll(dz::test::keyPressed(sf::Keyboard::A));
     EXPECT_TRUE(scene.getItems().empty());
-    EXPECT_EQ(scene.getRespawnQueue().size(), 1u);
+    // Both were due at one time: one place in the queue, one gem back.
+    scene.update(sf::seconds(100.f));
+    EXPECT_EQ(scene.getItems().size(), 1u);
 }
 
 TEST_F(SceneItems, RandomItemsDrawTheirTileAgainWhenTheyComeBack)
 {
     auto& scene = sceneWith({{"gem", {{"instances", {{{"x", "random"}, {"y", 3}}}}}}});
-    scene.getItems()[0]->setPosition(32.f, 48.f);
-    scene.update(sf::seconds(1.f));
-    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
-    ASSERT_EQ(scene.getRespawnQueue().size(), 1u);
-    EXPECT_EQ(scene.getRespawnQueue().begin()->second.x, -1.f);
-    scene.update(sf::seconds(7.f));
-    ASSERT_EQ(scene.getItems().size(), 1u);
-    EXPECT_EQ(scene.getItems()[0]->getPosition().y, 48.f);
+    // Each time the gem is taken and comes back, its column is drawn anew
+    // (on the map's 40 columns) while its row stays the one the map gives.
+    std::set<float> columns;
+    for (int round = 1; round <= 12; ++round) {
+        ASSERT_EQ(scene.getItems().size(), 1u);
+        const auto position = scene.getItems()[0]->getPosition();
+        EXPECT_EQ(position.y, 48.f);
+        columns.insert(position.x);
+        scene.pickupItem(0);
+        scene.update(sf::seconds(10.f * static_cast<float>(round)));
+    }
+    EXPECT_GT(columns.size(), 1u);
 }
 
 TEST_F(SceneItems, ScriptsAddAndRemoveItemsWithoutSideEffects)
@@ -413,11 +427,34 @@ TEST_F(SceneItems, ScriptsAddAndRemoveItemsWithoutSideEffects)
     scene.removeItem(placed);
     scene.removeItem(factory->createItem("gem"));
     EXPECT_EQ(scene.getItems(), (std::vector<std::shared_ptr<dz::Item>>{loose}));
-    EXPECT_TRUE(scene.getRespawnQueue().empty());
     EXPECT_EQ(audio.sound->count("play sounds/pickup.wav"), 0);
     // Its script object is given back to the interpreter.
     EXPECT_EQ(placed->getScriptReference(), 0);
     EXPECT_EQ(referenced(reference, "Item"), nullptr);
+    // A removed item was not taken: it does not come back.
+    scene.update(sf::seconds(100.f));
+    EXPECT_EQ(scene.getItems(), (std::vector<std::shared_ptr<dz::Item>>{loose}));
+}
+
+TEST_F(SceneItems, ScriptsSeeTheItemsLyingInTheSceneAsASnapshot)
+{
+    dz::lua::registerObjectType(L, "Scene", dz::Scene::LuaMethods);
+    dz::lua::registerObjectType(L, "Item", dz::Item::LuaMethods);
+    auto& scene = sceneWith(
+        {{"statue", {{"instances", {{{"x", 7}, {"y", 8}}}}}}, {"gem", {{"instances", {{{"x", 2}, {"y", 3}}}}}}},
+        R"(
+function onEnter(scene)
+    local items = scene:getItems()
+    ids = {}
+    for index, item in ipairs(items) do ids[index] = item:id() end
+    -- Taking the first one out leaves the table the script holds as it was.
+    scene:removeItem(items[1])
+    kept, left, stillThere = #items, #scene:getItems(), items[2]:id()
+end)");
+    EXPECT_EQ(eval("table.concat(Test.ids, ',')"), "gem,statue");
+    EXPECT_EQ(eval("Test.kept .. ' ' .. Test.left .. ' ' .. Test.stillThere"), "2 1 statue");
+    ASSERT_EQ(scene.getItems().size(), 1u);
+    EXPECT_EQ(scene.getItems()[0]->getPlacement().id, "statue");
 }
 
 TEST_F(SceneItems, AnItemAddedByAScriptGetsAScriptObjectWhenItIsSelected)
@@ -442,7 +479,7 @@ TEST_F(SceneItems, AnItemAddedByAScriptGetsAScriptObjectWhenItIsSelected)
 TEST_F(SceneItems, DroppingTheSceneGivesBackEveryReference)
 {
     auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 4}, {"y", 3}}}}}}});
-    const int sceneReference = scene.getScriptReference();
+    const int sceneReference = referenceTo(&scene, "Scene");
     std::vector<int> itemReferences;
     for (const auto& item : scene.getItems()) {
         itemReferences.push_back(item->getScriptReference());
@@ -469,9 +506,7 @@ TEST_F(SceneItems, ASceneThatOutlivesItsInterpreterLeavesItAlone)
     sceneSetup.lua = interpreter->state();
     auto scene = std::make_unique<dz::test::ScriptedScene>(Name, sceneSetup);
     scene->init();
-    ASSERT_NE(scene->getScriptReference(), 0);
     interpreter.reset();
-    EXPECT_EQ(scene->getScriptReference(), 0);
     scene.reset(); // gives nothing back to the closed interpreter
 }
 

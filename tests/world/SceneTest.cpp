@@ -213,7 +213,6 @@ function onTileUpdate(scene) seen.tile = scene end
     scene.init();
     scene.enter();
     scene.exit();
-    EXPECT_EQ(referenced(scene.getScriptReference(), "Scene"), &scene);
     EXPECT_EQ(eval("Test.seen.init == Test.seen.enter and Test.seen.enter == Test.seen.exit and "
                    "Test.seen.exit == Test.seen.tile"),
         "true");
@@ -351,7 +350,6 @@ TEST_F(SceneLifecycle, MusicPlaysOnEntryAndPausesOnExit)
         map["background-music"] = entry.music;
         writeMap(map);
         auto& scene = makeScene();
-        EXPECT_EQ(scene.getMusicFile(), entry.file);
         scene.init();
         scene.enter();
         scene.exit();

@@ -232,6 +232,24 @@ protected:
         return address;
     }
 
+    // The registry entry whose object of `type` points to `address`, or 0.
+    int referenceTo(const void* address, const char* type)
+    {
+        int found = 0;
+        lua_pushnil(L);
+        while (found == 0 && lua_next(L, LUA_REGISTRYINDEX) != 0) {
+            if (lua_isinteger(L, -2)) {
+                const auto* object = lua::testObject(L, -1, type);
+                if (object != nullptr && object->get() == address) {
+                    found = static_cast<int>(lua_tointeger(L, -2));
+                }
+            }
+            lua_pop(L, 1);
+        }
+        lua_settop(L, 0);
+        return found;
+    }
+
     // A script that writes every callback into `calls`.
     static std::string recordingScript(const std::string& extra = "")
     {
