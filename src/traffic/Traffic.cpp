@@ -285,9 +285,8 @@ void Traffic::spawn(sf::Time time)
         return;
     }
     fitToMapEdges(*vehicle, entries[*chosen]);
-    boxes.push_back(vehicle->getGlobalHitBox());
-    reserveZones(boxes.back(), vehicle.get());
-    vehicles.push_back(std::move(vehicle));
+    reserveZones(vehicle->getGlobalHitBox(), vehicle.get());
+    addVehicle(std::move(vehicle));
     ++spawned;
 }
 

@@ -62,8 +62,8 @@ public:
     // player's bounds); a moving car that does is reported and stops.
     void step(sf::Time time, const sf::FloatRect* obstacle);
 
-    // Puts a car on the road directly, where it stands (tests and scripted
-    // scenes).
+    // Puts a car on the road where it stands: the one way onto the road,
+    // for the cars that enter and for a car a caller places itself.
     void addVehicle(std::shared_ptr<Vehicle> vehicle);
     const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return vehicles; }
 

@@ -127,11 +127,6 @@ void Zarvello::showWindow(ModalWindow& window)
     runModal(window);
 }
 
-void Zarvello::addVehicle(std::shared_ptr<Vehicle> vehicle)
-{
-    traffic.addVehicle(std::move(vehicle));
-}
-
 PollResult Zarvello::poll(const sf::Event& event)
 {
     PollResult result = Scene::poll(event);

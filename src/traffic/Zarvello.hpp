@@ -48,13 +48,8 @@ public:
 
     const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return traffic.getVehicles(); }
     VehicleFactory& getVehicleFactory() const { return traffic.getFactory(); }
-    const Traffic& getTraffic() const { return traffic; }
-    bool isTrafficEnabled() const { return trafficEnabled; }
     const HackerTerminal& getTerminal() const { return terminal; }
     const sf::Sound& getPlaygroundSound() const { return playgroundSound; }
-    sf::Vector2f getPlaygroundPosition() const { return playgroundPosition; }
-    // Puts a car on the road directly (tests and scripted scenes).
-    void addVehicle(std::shared_ptr<Vehicle> vehicle);
 
 protected:
     void beforeDraw() override;

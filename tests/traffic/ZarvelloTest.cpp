@@ -14,6 +14,9 @@ namespace {
 using Key = sf::Keyboard::Key;
 using dz::test::keyPressed;
 
+// Where the playground's murmur comes from: the centre of tile (140, 84).
+const sf::Vector2f Playground(140.5f * 16.f, 84.5f * 16.f);
+
 // The city scene with its windows answered by the test and its tile hook open.
 class TestCity : public dz::Zarvello {
 public:
@@ -90,13 +93,18 @@ protected:
         SceneKit::TearDown();
     }
 
-    // A car standing exactly on the player.
+    // The first car of the day, which comes at 5 s, with the player put
+    // exactly where it stands.
     std::shared_ptr<dz::Vehicle> carOnPlayer(TestCity& city)
     {
-        auto car = city.getVehicleFactory().createVehicle();
-        car->setPosition(player->getPosition());
-        city.addVehicle(car);
-        return car;
+        city.update(sf::seconds(5.f));
+        const auto& cars = city.getVehicles();
+        EXPECT_EQ(cars.size(), 1u);
+        if (cars.empty()) {
+            return nullptr;
+        }
+        player->setPosition(cars.front()->getPosition());
+        return cars.front();
     }
 
     std::vector<std::unique_ptr<TestCity>> cities;
@@ -163,7 +171,6 @@ TEST_F(City, TrafficSwitchedOffFreezesCarsAndStopsSpawning)
     ASSERT_EQ(city.getVehicles().size(), 1u);
     const auto car = city.getVehicles().front();
     city.poll(keyPressed(Key::Num7));
-    EXPECT_FALSE(city.isTrafficEnabled());
     const sf::Vector2f parked = car->getPosition();
     time.advance(sf::milliseconds(500));
     city.update(sf::seconds(10.f));
@@ -179,7 +186,8 @@ TEST_F(City, ACarHitsOnceWarnsTheFirstTimeAndSaysOuchAfterwards)
 {
     auto& city = makeCity();
     const auto car = carOnPlayer(city);
-    city.update(sf::seconds(1.f));
+    ASSERT_NE(car, nullptr);
+    city.update(sf::seconds(6.f));
     EXPECT_EQ(player->getHealth(), 90);
     EXPECT_EQ(audio.sound->count("play sounds/carhorn1.wav"), 1);
     ASSERT_EQ(city.shown.size(), 1u);
@@ -187,15 +195,15 @@ TEST_F(City, ACarHitsOnceWarnsTheFirstTimeAndSaysOuchAfterwards)
     EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
 
     // Standing in the car's way does not hurt again.
-    city.update(sf::seconds(1.1f));
+    city.update(sf::seconds(6.1f));
     EXPECT_EQ(player->getHealth(), 90);
 
     // Step aside: the car drives on; come back: it hits again, with a short word this time.
     player->move(200.f, 200.f);
-    city.update(sf::seconds(1.2f));
+    city.update(sf::seconds(6.2f));
     EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Moving);
     car->setPosition(player->getPosition());
-    city.update(sf::seconds(1.3f));
+    city.update(sf::seconds(6.3f));
     EXPECT_EQ(player->getHealth(), 80);
     EXPECT_EQ(city.shown.size(), 1u);
     EXPECT_EQ(city.getDescriptionText().text(), "Ouch!!!!");
@@ -205,11 +213,12 @@ TEST_F(City, WithCollisionsOffCarsDriveThroughThePlayer)
 {
     auto& city = makeCity();
     const auto car = carOnPlayer(city);
-    city.update(sf::seconds(1.f));
+    ASSERT_NE(car, nullptr);
+    city.update(sf::seconds(6.f));
     ASSERT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
     city.poll(keyPressed(Key::V));
     EXPECT_EQ(city.getDescriptionText().text(), "vehicle collision detection has been turned OFF");
-    city.update(sf::seconds(1.1f));
+    city.update(sf::seconds(6.1f));
     EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Moving);
     EXPECT_EQ(player->getHealth(), 90);
     city.poll(keyPressed(Key::V));
@@ -234,19 +243,18 @@ TEST_F(City, ThePlaygroundMurmurFadesWithDistance)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.distance);
-        player->setPosition(city.getPlaygroundPosition() - half - sf::Vector2f(entry.distance, 0.f));
+        player->setPosition(Playground - half - sf::Vector2f(entry.distance, 0.f));
         city.customUpdateCurrentTile({});
         EXPECT_NEAR(city.getPlaygroundSound().getVolume(), entry.volume, 0.01f);
         EXPECT_EQ(city.getPlaygroundSound().getStatus(), entry.status);
     }
-    EXPECT_EQ(city.getPlaygroundPosition(), sf::Vector2f(140.5f * 16.f, 84.5f * 16.f));
 }
 
 TEST_F(City, ThePlaygroundMurmurIsNotHeardIndoors)
 {
     auto& city = makeCity();
     const sf::Vector2f half = player->getGlobalCenter() - player->getPosition();
-    player->setPosition(city.getPlaygroundPosition() - half - sf::Vector2f(650.f, 0.f));
+    player->setPosition(Playground - half - sf::Vector2f(650.f, 0.f));
     city.customUpdateCurrentTile({});
     ASSERT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Playing);
 
@@ -257,7 +265,7 @@ TEST_F(City, ThePlaygroundMurmurIsNotHeardIndoors)
     EXPECT_NEAR(city.getPlaygroundSound().getVolume(), 50.f, 0.01f);
 
     // Left out of earshot, it stays quiet on the way back.
-    player->setPosition(city.getPlaygroundPosition() - half - sf::Vector2f(1500.f, 0.f));
+    player->setPosition(Playground - half - sf::Vector2f(1500.f, 0.f));
     city.customUpdateCurrentTile({});
     city.exit();
     city.enter();
@@ -279,6 +287,7 @@ TEST_F(City, TutorialTerminalAndHighlightKeys)
     EXPECT_TRUE(city.getTerminal().isVisible());
 
     const auto car = carOnPlayer(city);
+    ASSERT_NE(car, nullptr);
     city.poll(keyPressed(Key::H));
     EXPECT_TRUE(car->isHighlighted());
     EXPECT_TRUE(city.getVehicleFactory().highlighted);
