@@ -66,12 +66,6 @@ std::uint64_t tileKey(sf::Vector2i tile)
 
 } // namespace
 
-void PathFactory::addTurn(const TurningPoint& turningPoint)
-{
-    turningPoints.push_back(turningPoint);
-    firstTurnOnTile.try_emplace(tileKey(turningPoint.position), turningPoints.size() - 1);
-}
-
 void PathFactory::setTurningPoints(std::vector<TurningPoint> points)
 {
     turningPoints = std::move(points);

@@ -33,8 +33,6 @@ class PathFactory {
 public:
     explicit PathFactory(sf::Vector2i mapSize);
 
-    void addTurn(const TurningPoint& turningPoint);
-
     // A new route, or nothing when there are no entry points (then no vehicle
     // can be spawned).
     std::optional<Path> makeRiboPath() const;

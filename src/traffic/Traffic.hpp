@@ -73,8 +73,6 @@ public:
 
     // The crossing zones: each a rectangle one car at a time may drive in.
     std::vector<sf::FloatRect> getCrossingZones() const;
-    // The space a car keeps ahead of it, in world pixels.
-    float getGap() const { return gap; }
 
 private:
     struct Zone {

@@ -70,7 +70,6 @@ public:
     // Held cars wait for the traffic ahead; unlike Blocked (held up by the
     // player) this is the traffic's business and not a collision.
     void setHeld(bool value) { held = value; }
-    bool isHeld() const { return held; }
 
     // Takes the route and its progress and puts the car on its first
     // waypoint facing the second. A route needs two waypoints at least;

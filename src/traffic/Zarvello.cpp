@@ -28,6 +28,9 @@ constexpr const char* CarWarning = "Be careful! Cars can cause damage and can ki
 
 // The playground's murmur: full volume near it, fading out between 400 and
 // 900 pixels away, paused beyond.
+// The crossing zones' outlines in the highlight view.
+const sf::Color CrossingColour(255, 160, 0);
+
 constexpr float NearDistance = 400.f;
 constexpr float FarDistance = 900.f;
 
@@ -64,6 +67,14 @@ void Zarvello::initTraffic()
     readRoadNetwork(getBackground()->getMapJson(), *paths);
     vehicleFactory->pathFactory = std::move(paths);
     traffic.setFactory(std::move(vehicleFactory));
+    for (const auto& zone : traffic.getCrossingZones()) {
+        sf::RectangleShape outline({zone.width, zone.height});
+        outline.setPosition(zone.left, zone.top);
+        outline.setFillColor(sf::Color::Transparent);
+        outline.setOutlineColor(CrossingColour);
+        outline.setOutlineThickness(-2.f);
+        crossingOutlines.push_back(outline);
+    }
 }
 
 void Zarvello::enter()
@@ -190,10 +201,16 @@ void Zarvello::toggleHighlight()
     for (const auto& vehicle : traffic.getVehicles()) {
         vehicle->setHighlighted(vehicle->getHighlight().getSize().x == 0.f);
     }
+    showCrossings = !showCrossings;
 }
 
 void Zarvello::beforeDraw()
 {
+    if (showCrossings) {
+        for (const auto& outline : crossingOutlines) {
+            target.draw(outline);
+        }
+    }
     for (const auto& vehicle : traffic.getVehicles()) {
         target.draw(*vehicle);
     }

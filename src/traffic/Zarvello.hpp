@@ -5,6 +5,7 @@
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "traffic/Traffic.hpp"
@@ -71,6 +72,10 @@ private:
     bool resumePlayground = false;
     HackerTerminal terminal;
     bool showCarWarning = true;
+    // The crossing zones' outlines, drawn with the cars' hit boxes (key H)
+    // so an author sees where cars wait for each other.
+    std::vector<sf::RectangleShape> crossingOutlines;
+    bool showCrossings = false;
 };
 
 } // namespace dz

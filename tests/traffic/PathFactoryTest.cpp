@@ -47,9 +47,7 @@ protected:
     {
         PathFactory made(size);
         made.setEdges(std::move(edges));
-        for (const auto& turn : turns) {
-            made.addTurn(turn);
-        }
+        made.setTurningPoints(std::move(turns));
         return made;
     }
 
@@ -141,8 +139,7 @@ TEST_F(PathFactoryTest, ReplacedTurningPointsAreTheOnlyOnesThatCount)
 {
     PathFactory made({20, 20});
     made.setEdges({{{0, 10}, Direction::Right, Forced}});
-    made.addTurn({{5, 10}, Direction::Down, Forced});
-    made.addTurn({{8, 10}, Direction::Up, Forced});
+    made.setTurningPoints({{{5, 10}, Direction::Down, Forced}, {{8, 10}, Direction::Up, Forced}});
     made.setTurningPoints({{{8, 10}, Direction::Down, Forced}, {{8, 10}, Direction::Up, Forced},
         {{12, 10}, Direction::Up, Forced}});
     const Points expected{{0.f, 10.f}, {8.f, 10.f}, {8.f, 20.f}};
@@ -278,7 +275,7 @@ TEST_F(PathFactoryTest, RoutesThroughACrossingGridKeepTheirShape)
 TEST_F(PathFactoryTest, WithoutEntriesNoRouteIsMade)
 {
     PathFactory made({20, 20});
-    made.addTurn({{5, 5}, Direction::Up, Forced});
+    made.setTurningPoints({{{5, 5}, Direction::Up, Forced}});
     EXPECT_FALSE(made.hasEdges());
     EXPECT_FALSE(made.makeRiboPath());
 

@@ -57,7 +57,7 @@ TEST(RoadNetwork, MissingPartsCountAsEmptyAndReplaceWhatWasThere)
         SCOPED_TRACE(text);
         dz::PathFactory factory({10, 10});
         factory.setEdges({{{0, 0}, Direction::Right, false}});
-        factory.addTurn({{1, 1}, Direction::Up, true});
+        factory.setTurningPoints({{{1, 1}, Direction::Up, true}});
         dz::readRoadNetwork(json::parse(text), factory);
         EXPECT_TRUE(factory.getEdges().empty());
         EXPECT_TRUE(factory.getTurningPoints().empty());

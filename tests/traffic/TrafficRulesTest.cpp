@@ -25,6 +25,8 @@ using dz::test::townMap;
 
 // 32 world pixels a tile in every town of the kit.
 constexpr float Tile = 32.f;
+// The room a car keeps to the car ahead: half a tile.
+constexpr float Gap = Tile / 2.f;
 const sf::Time Frame = sf::milliseconds(17);
 // Game time outside every fifth second: nothing spawns.
 const sf::Time Quiet = sf::seconds(1.f);
@@ -102,8 +104,7 @@ TEST_F(TrafficRules, ACarKeepsItsGapBehindTheCarAheadAndTheQueueMovesOffWhenTheP
     const auto middle = addCar(1);
     const auto first = addCar(2);
     const sf::FloatRect player{20.f * Tile, 10.f * Tile, Tile, Tile};
-    const float gap = traffic().getGap();
-    ASSERT_GT(gap, 0.f);
+    const float gap = Gap;
 
     drive(400, Quiet, &player, [] {});
     EXPECT_EQ(town->collisions, 1);
@@ -116,8 +117,12 @@ TEST_F(TrafficRules, ACarKeepsItsGapBehindTheCarAheadAndTheQueueMovesOffWhenTheP
         const float space = front.left - (back.left + back.width);
         EXPECT_GE(space, gap) << describe(back) << " behind " << describe(front);
         EXPECT_LT(space, gap + step) << describe(back) << " behind " << describe(front);
-        EXPECT_TRUE(behind->isHeld());
     }
+    // And it stays so while the player stands there.
+    const sf::Vector2f waiting[] = {middle->getPosition(), last->getPosition()};
+    drive(60, Quiet, &player, [] {});
+    EXPECT_EQ(middle->getPosition(), waiting[0]);
+    EXPECT_EQ(last->getPosition(), waiting[1]);
     // The player steps aside: the whole queue drives on, still apart.
     const sf::Vector2f before[] = {first->getPosition(), middle->getPosition(), last->getPosition()};
     drive(30, Quiet, nullptr, [] {});
@@ -145,8 +150,8 @@ TEST_F(TrafficRules, AFasterCarCatchesUpAndFollowsWithoutTouching)
                     - (fast->getGlobalHitBox().left + fast->getGlobalHitBox().width));
         }
     });
-    EXPECT_GE(closest, traffic().getGap());
-    EXPECT_LT(closest, traffic().getGap() + 24.f) << "the fast car never caught up";
+    EXPECT_GE(closest, Gap);
+    EXPECT_LT(closest, Gap + 24.f) << "the fast car never caught up";
 }
 
 TEST_F(TrafficRules, ANewCarEntersOnlyWhenItsEntryIsClear)
@@ -162,7 +167,7 @@ TEST_F(TrafficRules, ANewCarEntersOnlyWhenItsEntryIsClear)
     for (std::size_t index = 1; index < cars.size(); ++index) {
         const sf::FloatRect ahead = cars[index - 1]->getGlobalHitBox();
         const sf::FloatRect behind = cars[index]->getGlobalHitBox();
-        EXPECT_GE(ahead.left - (behind.left + behind.width), traffic().getGap()) << index;
+        EXPECT_GE(ahead.left - (behind.left + behind.width), Gap) << index;
     }
     EXPECT_EQ(traffic().getSpawnedCount(), cars.size());
 }
@@ -241,7 +246,10 @@ TEST_F(TrafficRules, NoCarEntersACrossingWithoutRoomBeyondIt)
     drive(600, Quiet, &player, [&] {
         ASSERT_FALSE(touchesCrossing(coming->getGlobalHitBox())) << describe(coming->getGlobalHitBox());
     });
-    EXPECT_TRUE(coming->isHeld());
+    // It waits there for as long as the crossing is held.
+    const sf::Vector2f waiting = coming->getPosition();
+    drive(60, Quiet, &player, [] {});
+    EXPECT_EQ(coming->getPosition(), waiting);
     EXPECT_GT(coming->getPosition().x, 18.f * Tile) << "it waits at the crossing, not far before it";
     // The player goes: the parked car drives off, and the other follows through.
     drive(900);

@@ -3,6 +3,7 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <fmt/format.h>
 
+#include "support/SfmlPrinters.hpp"
 #include "support/SpriteSheet.hpp"
 #include "traffic/Vehicle.hpp"
 #include "traffic/VehicleFactory.hpp"
@@ -293,6 +294,32 @@ TEST_F(City, TutorialTerminalAndHighlightKeys)
     EXPECT_TRUE(city.getVehicleFactory().highlighted);
     city.poll(keyPressed(Key::H));
     EXPECT_FALSE(car->isHighlighted());
+}
+
+TEST_F(City, HighlightingOutlinesTheCrossingZones)
+{
+    // A crossing at tile (20, 10), where the road along row 10 meets one down column 20.
+    auto map = cityMap();
+    map["vehicles"]["edges"] = {"0,10,right", "20,0,down"};
+    map["vehicles"]["intersections"] = {"20,10,CROSS,single,single"};
+    writeMap(map, "Zarvello");
+    auto& city = makeCity();
+    const sf::Color outline(255, 160, 0);
+    const auto colourAtCorner = [&] {
+        canvas.clear(sf::Color::Black);
+        city.draw();
+        canvas.display();
+        // A zone grows right and down from its crossing's first tile, so its
+        // outline runs along that tile's top and left edges.
+        const sf::Vector2i corner = canvas.mapCoordsToPixel({20.f * 16.f + 0.5f, 10.f * 16.f + 0.5f}, city.getView());
+        return canvas.getTexture().copyToImage().getPixel(static_cast<unsigned>(corner.x), static_cast<unsigned>(corner.y));
+    };
+    const sf::Color plain = colourAtCorner();
+    EXPECT_NE(plain, outline);
+    city.poll(keyPressed(Key::H));
+    EXPECT_EQ(colourAtCorner(), outline);
+    city.poll(keyPressed(Key::H));
+    EXPECT_EQ(colourAtCorner(), plain);
 }
 
 } // namespace
