@@ -1,7 +1,6 @@
 // The city's traffic on the real map, run by the program authors use:
 // build/bin/dz-traffic-sim. Cars never overlap and nobody waits for ever.
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -9,21 +8,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/RunProgram.hpp"
+
 namespace {
 
-std::pair<std::string, int> runProgram(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {output, -1};
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        output += buffer;
-    }
-    return {output, pclose(pipe)};
-}
+using dz::test::runProgram;
 
 std::map<std::string, double> figuresIn(const std::string& output)
 {

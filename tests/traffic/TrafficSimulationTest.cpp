@@ -1,6 +1,5 @@
 #include "traffic/TrafficSimulation.hpp"
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
 #include "traffic/TownKit.hpp"
 
@@ -25,20 +25,7 @@ json crossTown()
         json::array({dz::test::carKind("car", 32, 6, 9), dz::test::carKind("bus", 56, 4, 6)}));
 }
 
-// Runs a program and answers what it wrote on standard output, and its exit status.
-std::pair<std::string, int> runProgram(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return {output, -1};
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        output += buffer;
-    }
-    return {output, pclose(pipe)};
-}
+using dz::test::runProgram;
 
 std::map<std::string, std::string> figuresIn(const std::string& output)
 {
