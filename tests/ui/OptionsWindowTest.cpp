@@ -288,7 +288,10 @@ protected:
         const auto id = static_cast<unsigned long>(gameWindow.getSystemHandle());
         return std::thread([id, keys] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const auto command = fmt::format("xdotool key --window {} --delay 20 {}", id, keys);
+            // Keys sent before the window is viewable can be lost on a busy
+            // display, so wait for it first.
+            const auto command =
+                fmt::format("xdotool windowmap --sync {} key --window {} --delay 20 {}", id, id, keys);
             EXPECT_EQ(std::system(command.c_str()), 0) << command;
         });
     }

@@ -48,7 +48,10 @@ protected:
         std::atomic<bool> finished{false};
         std::thread typist([id, keys, &finished] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const auto command = fmt::format("xdotool key --window {} --delay 50 {}", id, keys);
+            // Keys sent before the window is viewable can be lost on a busy
+            // display, so wait for it first.
+            const auto command =
+                fmt::format("xdotool windowmap --sync {} key --window {} --delay 50 {}", id, id, keys);
             EXPECT_EQ(std::system(command.c_str()), 0) << command;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!finished) {
