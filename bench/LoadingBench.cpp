@@ -43,6 +43,8 @@
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/GameScreen.hpp"
+#include "settings/AtomicFile.hpp"
+#include "settings/Settings.hpp"
 #include "support/Environment.hpp"
 #include "support/FileWatch.hpp"
 #include "support/Results.hpp"
@@ -238,6 +240,51 @@ Cost buildGameScreen(sf::RenderWindow& window)
     AudioLocator::_music.reset();
     AudioLocator::_sound.reset();
     return cost;
+}
+
+// ------------------------------------------------------------------ saving
+
+struct SaveTimes {
+    std::vector<double> ours;
+    std::vector<double> baseline;
+    std::size_t bytes = 0;
+};
+
+// Saves a freshly built game `rounds` times as F5 does (snapshot, JSON, the
+// atomic write), each beside the floor: writing the very same document with
+// nlohmann and the atomic rename, nothing else.
+SaveTimes measureSaving(sf::RenderWindow& window, int rounds)
+{
+    // The save goes beside the settings file, so the settings get one in a
+    // temp folder.
+    const bench::TempFolder folder;
+    const auto settings = bench::defaultSettings();
+    settings->save((folder.path() / ".dzrg_config").string());
+    ResourceManager resources(bench::resourceFolder(), settings);
+    AudioLocator::_music = std::make_shared<MusicAudio>(resources);
+    AudioLocator::_sound = std::make_shared<SfxAudio>(resources);
+    SaveTimes times;
+    {
+        const auto game = std::make_shared<GameScreen>(resources, window);
+        const auto document = toJson(game->snapshot());
+        const std::string floorFile = settings->getFileName() + ".floor.json";
+        times.bytes = document.dump(2).size();
+        for (int round = 0; round < rounds; ++round) {
+            const Stopwatch ours;
+            if (!game->save()) {
+                throw std::runtime_error("the game could not be saved");
+            }
+            times.ours.push_back(ours.stop().wall);
+            const Stopwatch floor;
+            if (qor::replaceFileAtomically(floorFile, document.dump(2)) != 0) {
+                throw std::runtime_error("the baseline document could not be written");
+            }
+            times.baseline.push_back(floor.stop().wall);
+        }
+    }
+    AudioLocator::_music.reset();
+    AudioLocator::_sound.reset();
+    return times;
 }
 
 // ------------------------------------------------------------------ the baseline
@@ -485,6 +532,14 @@ int run(const Options& options)
     results.add("loading screen: frame interval, median", "ms", intervals.median, plainIntervals.median, "<= 1.1x",
         frames);
     results.add("loading screen: frame interval, p99", "ms", intervals.p99, plainIntervals.p99, "<= 1.1x", frames);
+    const auto saving = measureSaving(*window, 40);
+    const auto savingOurs = bench::summarize(saving.ours);
+    const auto savingFloor = bench::summarize(saving.baseline);
+    std::cout << fmt::format("save game: median {:.2f} ms (worst {:.2f} ms); the same {} bytes written plainly: "
+                             "median {:.2f} ms\n",
+        savingOurs.median, savingOurs.max, saving.bytes, savingFloor.median);
+    results.add("save game", "ms", savingOurs.median, savingFloor.median, "<= 1.5x",
+        fmt::format("{} saves of {} bytes; baseline: the same JSON written atomically", saving.ours.size(), saving.bytes));
     results.addPlain("memory: peak resident after loading", "MiB", static_cast<double>(loading.peakKiB) / 1024.0,
         "< 350 MiB", fmt::format("resident {:.1f} MiB", static_cast<double>(loading.residentKiB) / 1024.0));
     return 0;

@@ -2,15 +2,14 @@
 -- places that do something when SPACE is pressed there.
 require("common.lua")
 
-local welcomed = false
-
 function onInit(scene)
     Log.info("Zarvello: the city is open for business")
 end
 
 function onEnter(scene)
-    if not welcomed then
-        welcomed = true
+    -- Once a game, also across saving and loading.
+    if not Game.state.welcomed then
+        Game.state.welcomed = true
         Common.say(scene, "Welcome to Zarvello! Press F1 for the tutorial, H to spot things to pick up.")
     end
 end

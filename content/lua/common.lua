@@ -5,8 +5,11 @@
 
 Common = Common or {}
 
--- What the player has done that more than one scene cares about.
-Quest = Quest or {
+-- What the player has done that more than one scene cares about. It lives in
+-- Game.state, the table the game saves, so every quest survives saving and
+-- loading. Game.state is replaced when a saved game is loaded, so scripts
+-- reach it through Quest each time rather than keeping the table.
+local QUEST_DEFAULTS = {
     badgeFound = false, -- the police badge from Zarvello Park
     badgeReturned = false,
     touristHelped = false,
@@ -16,6 +19,28 @@ Quest = Quest or {
     logbookReturned = false, -- Ranger Dot's logbook from the camp jetty
     naps = 0,
 }
+
+-- Game.state.quest, made and given its defaults where they are missing.
+function Common.questState()
+    Game.state.quest = Game.state.quest or {}
+    local quest = Game.state.quest
+    for key, value in pairs(QUEST_DEFAULTS) do
+        if quest[key] == nil then
+            quest[key] = value
+        end
+    end
+    return quest
+end
+
+-- Quest.badgeFound and the like read and write Game.state.quest.
+Quest = Quest or setmetatable({}, {
+    __index = function(_, key)
+        return Common.questState()[key]
+    end,
+    __newindex = function(_, key, value)
+        Common.questState()[key] = value
+    end,
+})
 
 -- Windows are 832 pixels wide and write 25-pixel monospaced text, about 54
 -- characters to a line; option windows indent their message a little more.

@@ -9,6 +9,8 @@ namespace dz::screen_id {
 
 inline constexpr std::uint16_t Intro = 20;
 inline constexpr std::uint16_t Loading = 30;
+// The loading screen that builds the game from the saved game.
+inline constexpr std::uint16_t LoadingSaved = 31;
 inline constexpr std::uint16_t Game = 40;
 inline constexpr std::uint16_t GameOver = 50;
 inline constexpr std::uint16_t Settings = 60;

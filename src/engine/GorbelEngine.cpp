@@ -44,6 +44,15 @@ GorbelEngine::GorbelEngine(const std::string& resourceFolder, std::shared_ptr<qo
 
 GorbelEngine::~GorbelEngine()
 {
+    // The screen showing when the game ends is left as any other screen is:
+    // the game saves itself there when the window is closed.
+    if (screen) {
+        try {
+            screen->close();
+        } catch (const std::exception& error) {
+            logger->error("closing the last screen: {}", error.what());
+        }
+    }
     logger.reset();
     screen.reset();
     target.reset();

@@ -1,6 +1,10 @@
 #include "engine/ScreenCatalog.hpp"
 
+#include <fmt/format.h>
+
+#include "core/Logging.hpp"
 #include "core/Screen.hpp"
+#include "resources/ResourceManager.hpp"
 #include "screens/GameOverScreen.hpp"
 #include "screens/GameScreen.hpp"
 #include "screens/IntroScreen.hpp"
@@ -20,6 +24,28 @@ ScreenMaker maker()
     };
 }
 
+// The game as it was saved, built on the loading screen's worker. A saved
+// game that cannot be used is moved aside and a new game starts, which
+// tells the player why in its first frame.
+std::shared_ptr<Screen> continueSavedGame(ResourceManager& resources, sf::RenderTarget& target)
+{
+    const auto file = SaveFile::ofSettings(resources.settings.get());
+    if (!file) {
+        return std::make_shared<GameScreen>(resources, target);
+    }
+    try {
+        const auto saved = file->read(GameScreen::saveChecks(resources));
+        return std::make_shared<GameScreen>(resources, target, lua::Limits{}, ModalWindow::Runner{}, saved);
+    } catch (const SaveError& error) {
+        const auto aside = file->setAside();
+        log::initializeLogger("Engine")->error("the saved game '{}' could not be loaded: {}", file->path(), error.what());
+        auto game = std::make_shared<GameScreen>(resources, target);
+        game->showOnStart(fmt::format("The saved game could not be loaded: {}.\n\n{} A new game starts.", error.what(),
+            aside.empty() ? std::string("It is left where it was.") : fmt::format("It was kept as {}.", aside)));
+        return game;
+    }
+}
+
 } // namespace
 
 ScreenCatalog gameScreens()
@@ -30,6 +56,9 @@ ScreenCatalog gameScreens()
     // The loading screen builds the game screen on its worker thread.
     catalog.byId[screen_id::Loading] = [](ResourceManager& resources, sf::RenderTarget& target) {
         return std::make_shared<LoadingScreen>(resources, target, maker<GameScreen>());
+    };
+    catalog.byId[screen_id::LoadingSaved] = [](ResourceManager& resources, sf::RenderTarget& target) {
+        return std::make_shared<LoadingScreen>(resources, target, continueSavedGame);
     };
     catalog.byId[screen_id::Game] = maker<GameScreen>();
     catalog.byId[screen_id::GameOver] = maker<GameOverScreen>();

@@ -1,17 +1,22 @@
 #include "screens/GameScreen.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
 #include "core/Logging.hpp"
 #include "core/Messages.hpp"
+#include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
+#include "scripting/ScriptState.hpp"
 #include "traffic/Zarvello.hpp"
 #include "world/SceneNames.hpp"
+#include "ui/DescriptionText.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
 #include "world/ItemFactory.hpp"
@@ -24,6 +29,12 @@ namespace {
 
 constexpr const char* PlayerFile = "dabbo.json";
 constexpr const char* PlayerTexture = "textures/dabbo.png";
+// A message window's text: about as many characters to a line as fit, and
+// its box grown with the lines (as the scripts size theirs).
+constexpr std::size_t MessageColumns = 50;
+constexpr float MessageMinHeight = 175.f;
+constexpr float MessageMargin = 20.f;
+constexpr float MessageLineHeight = 30.f;
 
 // Runs `build` and names the scene in any error it raises, so a broken map
 // or item file is reported with the scene it belongs to.
@@ -37,6 +48,34 @@ auto buildScene(const std::string& name, Build&& build)
     }
 }
 
+// `text` broken into lines of at most `columns` characters at spaces, as
+// the scripts wrap their window texts; line breaks in it are kept.
+std::string wrapped(const std::string& text, std::size_t columns)
+{
+    std::string result;
+    std::size_t lineLength = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find_first_of(" \n", start), text.size());
+        const std::string word = text.substr(start, end - start);
+        if (lineLength > 0 && lineLength + 1 + word.size() > columns) {
+            result += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0 || (start > 0 && text[start - 1] == ' ')) {
+            result += ' ';
+            ++lineLength;
+        }
+        result += word;
+        lineLength += word.size();
+        if (end < text.size() && text[end] == '\n') {
+            result += '\n';
+            lineLength = 0;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
 } // namespace
 
 const std::vector<std::string>& GameScreen::sceneNames()
@@ -46,7 +85,7 @@ const std::vector<std::string>& GameScreen::sceneNames()
 }
 
 GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits,
-    ModalWindow::Runner runWindow)
+    ModalWindow::Runner runWindow, const std::optional<SavedGame>& saved)
     : Screen(resourceManager, target)
     , lua(std::make_unique<lua::Interpreter>(std::move(scriptLimits)))
     , itemFactory(std::make_shared<ItemFactory>(resourceManager))
@@ -66,7 +105,114 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
             return 0;
         });
     }
+    if (saved) {
+        restore(*saved);
+    }
     currentScene->enter();
+}
+
+void GameScreen::restore(const SavedGame& saved)
+{
+    // The scripts' own state first: onEnter of the saved scene reads it.
+    if (std::string failure; !ScriptState::write(lua->state(), saved.scriptState, failure)) {
+        throw SaveError(fmt::format("the scripts' state could not be restored: {}", failure));
+    }
+    player->setHealth(saved.health);
+    player->setBalance(saved.cash);
+    player->setDirection(saved.facing);
+    for (const auto& entry : saved.inventory) {
+        for (unsigned count = 0; count < entry.count; ++count) {
+            try {
+                player->addItem(itemFactory->createItem(entry.type));
+            } catch (const std::exception& error) {
+                throw SaveError(fmt::format("the item '{}' cannot be made: {}", entry.type, error.what()));
+            }
+        }
+    }
+    gameWorld->setCurrentTime(GameWorld::TimePoint(std::chrono::microseconds(saved.clock)));
+    // The HUD shows the clock it is told about.
+    gameWorld->timeChanged(gameWorld->datestr(), gameWorld->timestr());
+    for (const auto& [name, scene] : scenes) {
+        scene->restoreFrom(saved, clock.getElapsedTime());
+    }
+    currentScene = scenes.at(saved.scene);
+}
+
+SavedGame GameScreen::snapshot() const
+{
+    SavedGame game;
+    game.scene = currentScene->getName();
+    game.tile = currentScene->getPlayerPlace();
+    game.facing = player->getDirection();
+    game.health = player->getHealth();
+    game.cash = player->getBalance();
+    for (const auto& item : player->getInventory()) {
+        const auto& type = item->getDescription().id;
+        const auto same = std::find_if(game.inventory.begin(), game.inventory.end(),
+            [&type](const SavedInventoryEntry& entry) { return entry.type == type; });
+        if (same != game.inventory.end()) {
+            ++same->count;
+        } else {
+            game.inventory.push_back({type, 1});
+        }
+    }
+    game.clock = gameWorld->getCurrentTime().time_since_epoch().count();
+    for (const auto& [name, scene] : scenes) {
+        scene->saveInto(game, clock.getElapsedTime());
+    }
+    std::vector<std::string> refused;
+    game.scriptState = ScriptState::read(lua->state(), refused);
+    for (const auto& reason : refused) {
+        log::initializeLogger("Lua")->error("script error: {}", reason);
+    }
+    return game;
+}
+
+std::optional<SaveFile> GameScreen::saveFile() const
+{
+    return SaveFile::ofSettings(resourceManager.settings.get());
+}
+
+SaveChecks GameScreen::saveChecks(ResourceManager& resourceManager)
+{
+    return {
+        [](const std::string& name) { return std::ranges::find(sceneNames(), name) != sceneNames().end(); },
+        [&resourceManager](const std::string& type) {
+            return ResourceManager::staysInside("items/" + type + ".json") &&
+                   boost::filesystem::is_regular_file(resourceManager.getFilename("items/" + type + ".json"));
+        },
+    };
+}
+
+bool GameScreen::save()
+{
+    lastSave = clock.getElapsedTime();
+    const auto file = saveFile();
+    if (!file || player->getHealth() <= 0) {
+        return false;
+    }
+    auto logger = log::initializeLogger("Engine");
+    try {
+        file->write(snapshot());
+        logger->info("game saved to '{}'", file->path());
+        return true;
+    } catch (const std::exception& error) {
+        logger->error("{}", error.what());
+        return false;
+    }
+}
+
+void GameScreen::showOnStart(std::string message)
+{
+    startMessage = wrapped(message, MessageColumns);
+}
+
+void GameScreen::close()
+{
+    if (!loadRequested) {
+        save();
+    }
+    Screen::close();
 }
 
 void GameScreen::createPlayer()
@@ -143,10 +289,39 @@ void GameScreen::changeScene(const std::string& name)
     currentScene->exit();
     currentScene = found->second;
     currentScene->enter();
+    save();
+}
+
+std::optional<PollResult> GameScreen::pollSaveKeys(const sf::Event& event)
+{
+    if (event.type != sf::Event::KeyPressed ||
+        (event.key.code != sf::Keyboard::F5 && event.key.code != sf::Keyboard::F9)) {
+        return std::nullopt;
+    }
+    auto& caption = currentScene->getDescriptionText();
+    if (event.key.code == sf::Keyboard::F5) {
+        caption.setText(save() ? "Game saved." : "The game could not be saved (see the log).");
+        return PollResult{true, ScreenAction::None, {}};
+    }
+    const auto file = saveFile();
+    if (!file || !file->exists()) {
+        caption.setText("There is no saved game to load.");
+        return PollResult{true, ScreenAction::None, {}};
+    }
+    if (!showYesNo(lua->state(), *currentScene,
+            wrapped("Load the saved game? What you did since it was saved is lost.", MessageColumns))) {
+        return PollResult{true, ScreenAction::None, {}};
+    }
+    // The game about to be loaded must not be saved over on the way out.
+    loadRequested = true;
+    return PollResult{true, ScreenAction::ChangeScreen, screen_id::LoadingSaved};
 }
 
 PollResult GameScreen::poll(const sf::Event& event)
 {
+    if (auto saveKey = pollSaveKeys(event)) {
+        return *saveKey;
+    }
     PollResult result = currentScene->poll(event);
     if (result.action == ScreenAction::ChangeScene) {
         changeScene(boost::any_cast<std::string>(result.data));
@@ -156,6 +331,17 @@ PollResult GameScreen::poll(const sf::Event& event)
 
 UpdateResult GameScreen::update()
 {
+    if (!startMessage.empty()) {
+        const std::string message = std::exchange(startMessage, {});
+        ModalWindow window(*currentScene);
+        window.setText(message);
+        const auto lines = std::count(message.begin(), message.end(), '\n') + 1;
+        window.setHeight(std::max(MessageMinHeight, MessageMargin + MessageLineHeight * static_cast<float>(lines)));
+        dz::runWindow(lua->state(), window);
+    }
+    if ((clock.getElapsedTime() - lastSave).asSeconds() >= AutoSaveSeconds) {
+        save();
+    }
     gameWorld->update(clock.getElapsedTime());
     return currentScene->update(clock.getElapsedTime());
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Clock.hpp"
@@ -9,6 +10,8 @@
 #include "bridge/Interpreter.hpp"
 #include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
+#include "world/SaveFile.hpp"
+#include "world/SavedGame.hpp"
 
 struct lua_State;
 
@@ -30,13 +33,35 @@ public:
     // `scriptLimits` bound every call into the scripts, `runWindow` runs every
     // window the scenes open (the game keeps the defaults: its own limits,
     // each window's own loop).
+    // With `saved`, the game is put back as it was saved before any scene
+    // is entered (a SaveError says what in it cannot be used).
     GameScreen(ResourceManager& resourceManager, sf::RenderTarget& target, lua::Limits scriptLimits = {},
-        ModalWindow::Runner runWindow = {});
+        ModalWindow::Runner runWindow = {}, const std::optional<SavedGame>& saved = std::nullopt);
     ~GameScreen() override;
 
     void draw() override;
     PollResult poll(const sf::Event& event) override;
     UpdateResult update() override;
+    // Leaving the game (to the menu, by quitting or closing the window) saves it.
+    void close() override;
+
+    // The game as it stands, for a save.
+    SavedGame snapshot() const;
+    // Writes the snapshot to the save file beside the settings file; false
+    // (and logged) when there is no such file, the player has no health
+    // left or the file cannot be written.
+    bool save();
+    // The saved game of this game's settings file; empty when the game has
+    // no settings file to put it beside.
+    std::optional<SaveFile> saveFile() const;
+    // What the game can check in a saved game: its scenes and item types.
+    static SaveChecks saveChecks(ResourceManager& resourceManager);
+    // A message shown in a window over the first frame (why a saved game
+    // could not be loaded, for one).
+    void showOnStart(std::string message);
+
+    // How often the game saves itself during play.
+    static constexpr float AutoSaveSeconds = 180.f;
 
     // The scene names in the order they are created; the city comes first.
     static const std::vector<std::string>& sceneNames();
@@ -51,6 +76,9 @@ private:
     void createPlayer();
     void createScenes();
     void changeScene(const std::string& name);
+    void restore(const SavedGame& saved);
+    // F5 and F9; true when the key was one of them.
+    std::optional<PollResult> pollSaveKeys(const sf::Event& event);
 
     std::shared_ptr<Scene> currentScene;
     std::map<std::string, std::shared_ptr<Scene>> scenes;
@@ -63,6 +91,9 @@ private:
     std::shared_ptr<GameWorld> gameWorld;
     std::shared_ptr<Hud> hud;
     ModalWindow::Runner runWindow;
+    sf::Time lastSave;
+    std::string startMessage;
+    bool loadRequested = false;
 };
 
 } // namespace dz

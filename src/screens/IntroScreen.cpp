@@ -11,6 +11,8 @@
 #include "audio/AudioLocator.hpp"
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/OptionsWindow.hpp"
+#include "world/SaveFile.hpp"
 
 namespace dz {
 
@@ -144,7 +146,7 @@ PollResult IntroScreen::select()
 {
     switch (selection) {
     case PlayGame:
-        return {true, ScreenAction::ChangeScreen, screen_id::Loading};
+        return {true, ScreenAction::ChangeScreen, continueSavedGame() ? screen_id::LoadingSaved : screen_id::Loading};
     case Settings:
         return {true, ScreenAction::ChangeScreen, screen_id::Settings};
     case ExitGame:
@@ -153,6 +155,22 @@ PollResult IntroScreen::select()
     default:
         return {};
     }
+}
+
+bool IntroScreen::continueSavedGame()
+{
+    const auto file = SaveFile::ofSettings(resourceManager.settings.get());
+    if (!file || !file->exists()) {
+        return false;
+    }
+    OptionsWindow question(*this);
+    question.setText("Continue your saved game?");
+    question.addOption("Continue");
+    question.addOption("New game");
+    question.exec();
+    // Escape keeps the saved game: only "New game" starts afresh, and even
+    // then the old save stays until the new game first saves.
+    return question.getSelection() != 1u;
 }
 
 void IntroScreen::sayFarewell()

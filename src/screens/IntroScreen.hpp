@@ -43,6 +43,8 @@ public:
 
 private:
     PollResult select();
+    // Asks whether to continue when there is a saved game; true to continue.
+    bool continueSavedGame();
     void fadeStep();
     void sayFarewell();
 

@@ -5,6 +5,7 @@
 #include "bridge/LuaBridge.hpp"
 #include "bridge/LuaRegistry.hpp"
 #include "scripting/ScriptArguments.hpp"
+#include "scripting/ScriptState.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/InventoryWindow.hpp"
 #include "ui/MessagesWindow.hpp"
@@ -184,6 +185,7 @@ void initLuaState(lua_State* L, ItemFactory& itemFactory, ResourceManager& resou
     lua::registerPointer(L, lua::RegistrySlot::ResourceManager, &resourceManager);
 
     createGlobalTables(L);
+    ScriptState::install(L);
     registerObjectTypes(L);
 
     createConstants(L, "ModalType",

@@ -22,7 +22,7 @@ extern const luaL_Reg Logger_LuaMethods[];
 // Furnishes a fresh interpreter with everything a scene script can call:
 // the standard libraries, our `require`, the item factory and resource
 // manager in the registry (in that order), the global tables Audio (Music,
-// Sound), ItemFactory, Utils and Log, the script object types, and the
+// Sound), ItemFactory, Utils, Log and Game (Game.state, ScriptState), the script object types, and the
 // constants ModalType and ModalAlignment. The two objects must outlive the
 // interpreter.
 void initLuaState(lua_State* L, ItemFactory& itemFactory, ResourceManager& resourceManager);

@@ -1,10 +1,5 @@
 #include "settings/Settings.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -13,66 +8,11 @@
 #include <boost/filesystem.hpp>
 #include <fmt/format.h>
 
+#include "settings/AtomicFile.hpp"
+
 namespace qor {
 
 namespace {
-
-// Writes the whole text to `fd`, retrying short writes.
-bool writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Replaces the file at `path` with `text` by writing a temporary file beside it
-// and renaming it over the old one, so the file is always either the old or
-// the new complete document. Failures leave the old file as it was and
-// answer the reason (0 on success).
-int replaceFileAtomically(const std::string& path, const std::string& text)
-{
-    namespace fs = boost::filesystem;
-    boost::system::error_code error;
-    fs::path target(path);
-    // Keep a symbolic link in place and replace the file it points to.
-    if (fs::is_symlink(target, error)) {
-        const auto resolved = fs::weakly_canonical(target, error);
-        if (!error) {
-            target = resolved;
-        }
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return errno;
-    }
-    struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    int failure = writeAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        std::remove(temporary.c_str());
-    }
-    return failure;
-}
 
 // Settings values are single booleans, numbers and texts. Whatever is nested
 // inside a member's value is dropped while the file is read, so a file of

@@ -41,6 +41,8 @@ public:
     // std::system_error naming the file, whose code is the reason.
     void save(const std::string& path);
     void save();
+    // The file load() and save() use; empty before either was given a path.
+    const std::string& getFileName() const { return fileName; }
 
     bool exists(const std::string& key) const;
     // Converts the text to the kind the key was registered with.

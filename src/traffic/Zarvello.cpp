@@ -92,13 +92,31 @@ void Zarvello::exit()
 {
     resumePlayground = playgroundSound.getStatus() == sf::SoundSource::Playing;
     playgroundSound.pause();
+    // Indoors the player is whole again, blinking or not.
+    if (const auto& player = getPlayer()) {
+        player->setTint(sf::Color::White);
+    }
     Scene::exit();
 }
 
 UpdateResult Zarvello::update(sf::Time time)
 {
+    now = time;
     timestepTraffic(time);
+    blinkAfterHit();
     return Scene::update(time);
+}
+
+void Zarvello::blinkAfterHit()
+{
+    const auto& player = getPlayer();
+    if (!player) {
+        return;
+    }
+    const bool recovering = lastHit && (now - *lastHit).asSeconds() < HitCooldownSeconds;
+    // Ten blinks a second while the player cannot be hit.
+    const bool faded = recovering && (now - *lastHit).asMilliseconds() / 100 % 2 == 0;
+    player->setTint(faded ? sf::Color(255, 255, 255, 90) : sf::Color::White);
 }
 
 void Zarvello::timestepTraffic(sf::Time time)
@@ -117,10 +135,15 @@ void Zarvello::timestepTraffic(sf::Time time)
 
 void Zarvello::collide(Vehicle& vehicle)
 {
+    if (lastHit && (now - *lastHit).asSeconds() < HitCooldownSeconds) {
+        return;
+    }
+    lastHit = now;
     getPlayer()->reduceHealth(vehicle.getDamage());
     AudioLocator::sound().play(vehicle.getHornSound());
     if (!showCarWarning) {
         getDescriptionText().setText("Ouch!!!!");
+        flashFrom = now;
         return;
     }
     showCarWarning = false;
@@ -218,6 +241,12 @@ void Zarvello::beforeDraw()
 
 void Zarvello::afterDraw()
 {
+    if (flashFrom && (now - *flashFrom).asSeconds() < HitFlashSeconds) {
+        const float left = 1.f - (now - *flashFrom).asSeconds() / HitFlashSeconds;
+        hitFlash.setSize(sf::Vector2f(target.getSize()));
+        hitFlash.setFillColor(sf::Color(220, 0, 0, static_cast<sf::Uint8>(110.f * left)));
+        target.draw(hitFlash);
+    }
     terminal.draw();
 }
 
@@ -248,6 +277,20 @@ void Zarvello::customUpdateCurrentTile(const TileInfo&)
         playgroundSound.setVolume(0.f);
         playgroundSound.pause();
     }
+}
+
+void Zarvello::saveInto(SavedGame& game, sf::Time now) const
+{
+    Scene::saveInto(game, now);
+    game.traffic = trafficEnabled;
+    game.collisions = collisionsEnabled;
+}
+
+void Zarvello::restoreFrom(const SavedGame& game, sf::Time now)
+{
+    Scene::restoreFrom(game, now);
+    trafficEnabled = game.traffic;
+    collisionsEnabled = game.collisions;
 }
 
 } // namespace dz

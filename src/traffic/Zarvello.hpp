@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include "traffic/Traffic.hpp"
@@ -27,6 +29,12 @@ class Zarvello : public Scene {
 public:
     static constexpr const char* SCENE_NAME = scenes::City;
     static constexpr std::size_t MaxVehicles = Traffic::MaxVehicles;
+    // After a hit the player cannot be hit again for this long, so cars
+    // queued behind each other take one bite, not three. The player blinks
+    // meanwhile and the screen flashes red at the start (after the first
+    // hit, which the warning window announces).
+    static constexpr float HitCooldownSeconds = 1.f;
+    static constexpr float HitFlashSeconds = 0.15f;
 
     explicit Zarvello(const SceneSetup& setup);
     ~Zarvello() override;
@@ -39,6 +47,9 @@ public:
     UpdateResult update(sf::Time time) override;
     using Scene::update;
     void toggleHighlight() override;
+    // The city also keeps whether traffic and collisions are switched on.
+    void saveInto(SavedGame& game, sf::Time now) const override;
+    void restoreFrom(const SavedGame& game, sf::Time now) override;
 
     // Builds the vehicle factory and reads the road network from the map.
     void initTraffic();
@@ -61,6 +72,8 @@ private:
     void collide(Vehicle& vehicle);
     void showTutorial();
     void showWindow(ModalWindow& window);
+    // The player blinks while a new hit would not count.
+    void blinkAfterHit();
 
     Traffic traffic;
     bool trafficEnabled = true;
@@ -76,6 +89,13 @@ private:
     // so an author sees where cars wait for each other.
     std::vector<sf::RectangleShape> crossingOutlines;
     bool showCrossings = false;
+    // The game time of the current traffic step and of the last hit that cost health.
+    sf::Time now;
+    std::optional<sf::Time> lastHit;
+    // The red flash of a hit; the first hit has the warning window instead,
+    // which would hold the flash at full strength while it waits.
+    std::optional<sf::Time> flashFrom;
+    sf::RectangleShape hitFlash;
 };
 
 } // namespace dz

@@ -62,20 +62,28 @@ void Hud::createCalendarWidgets()
     timeText = std::make_shared<sf::Text>(gameWorld->timestr(), font, 16);
     timeText->setFillColor(TimeColour);
 
+    placeCalendar();
+    addDrawable(dateText);
+    addDrawable(timeText);
+
+    calendarConnection = gameWorld->timeChanged.connect(
+        [this](const std::string& dateString, const std::string& timeString) {
+            dateText->setString(dateString);
+            timeText->setString(timeString);
+            placeCalendar();
+        });
+}
+
+void Hud::placeCalendar()
+{
+    // The date stands at the right edge and the time is centred under it;
+    // both change width ("9:10 AM", "12:30 PM"), so they are placed anew.
     const auto width = static_cast<float>(target.getSize().x);
     const float dateWidth = dateText->getGlobalBounds().width;
     const float timeWidth = timeText->getGlobalBounds().width;
     const float dateX = width - (dateWidth + 20.0F);
     dateText->setPosition(dateX, 2.5F);
     timeText->setPosition(dateX + dateWidth / 2.0F - timeWidth / 2.0F, 21.5F);
-    addDrawable(dateText);
-    addDrawable(timeText);
-
-    calendarConnection = gameWorld->timeChanged.connect(
-        [date = dateText, time = timeText](const std::string& dateString, const std::string& timeString) {
-            date->setString(dateString);
-            time->setString(timeString);
-        });
 }
 
 void Hud::setZoneText(const std::string& text)

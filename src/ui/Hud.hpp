@@ -25,6 +25,7 @@ public:
 
     // Builds the date and time texts at the right edge and keeps them in step with the clock.
     void createCalendarWidgets();
+    void placeCalendar();
 
     // Shows `text` centred on the bar; an empty text clears the name in place.
     void setZoneText(const std::string& text);

@@ -78,6 +78,9 @@ public:
     unsigned getFrameIndex() const { return frameIndex; }
     sf::Vector2u getFrameSize() const { return frameSize; }
     const sf::Sprite& getSprite() const { return sprite; }
+    // Multiplies the sprite's colours (white leaves them as they are); the
+    // alpha makes the item see-through.
+    void setTint(const sf::Color& color) { sprite.setColor(color); }
     const std::map<std::string, UnsignedRect>& getHitboxes() const { return hitboxes; }
     const sf::RectangleShape& getHighlight() const { return highlight; }
 

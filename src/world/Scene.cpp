@@ -259,7 +259,7 @@ void Scene::addItem(const std::shared_ptr<Item>& item)
 
 void Scene::removeItem(const std::shared_ptr<Item>& item)
 {
-    sceneItems->remove(item);
+    sceneItems->discard(item);
 }
 
 // ---------------------------------------------------------------- input
@@ -304,6 +304,39 @@ void Scene::setPlayerTile(sf::Vector2f tile)
     } else {
         playerPosition = position;
     }
+}
+
+sf::Vector2f Scene::getPlayerPlace() const
+{
+    const auto tile = background->tileToPixel({1.f, 1.f});
+    const auto position = player ? player->getPosition() : playerPosition;
+    return {tile.x > 0.f ? position.x / tile.x : 0.f, tile.y > 0.f ? position.y / tile.y : 0.f};
+}
+
+void Scene::saveInto(SavedGame& game, sf::Time now) const
+{
+    game.scenes[name] = SavedScene{getPlayerPlace(), sceneItems->taken(now)};
+}
+
+void Scene::restoreFrom(const SavedGame& game, sf::Time now)
+{
+    std::optional<sf::Vector2f> arrival;
+    const auto saved = game.scenes.find(name);
+    if (saved != game.scenes.end()) {
+        arrival = saved->second.arrival;
+        sceneItems->restoreTaken(saved->second.taken, now);
+    }
+    if (game.scene == name) {
+        arrival = game.tile;
+    }
+    if (!arrival) {
+        return;
+    }
+    const auto map = background->getWorldTileRect();
+    if (arrival->x >= map.width || arrival->y >= map.height) {
+        throw SaveError(fmt::format("the place {}, {} lies outside the map of scene '{}'", arrival->x, arrival->y, name));
+    }
+    playerPosition = background->tileToPixel(*arrival);
 }
 
 sf::Vector2f Scene::getPlayerTile() const

@@ -5,6 +5,7 @@
 #include "bridge/LuaReference.hpp"
 #include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
+#include "world/SavedGame.hpp"
 #include "world/SceneInput.hpp"
 #include "world/SceneItems.hpp"
 #include "world/SceneMovement.hpp"
@@ -127,6 +128,17 @@ public:
     // current, under the centre the player will have on arrival.
     sf::Vector2f getPlayerTile() const;
 
+    // The player's place in tiles, fractions kept: its top-left corner while
+    // the scene is current, otherwise where it will arrive.
+    sf::Vector2f getPlayerPlace() const;
+    // Writes what the scene keeps between visits into `game`: where the
+    // player arrives and the map's items that were taken. `now` is the game
+    // screen's time.
+    virtual void saveInto(SavedGame& game, sf::Time now) const;
+    // Puts back what saveInto wrote, before the scene is entered; the saved
+    // game's own tile is the arrival place of its current scene. A place
+    // outside the map throws a SaveError.
+    virtual void restoreFrom(const SavedGame& game, sf::Time now);
     const std::string& getName() const { return name; }
     const std::shared_ptr<Background>& getBackground() const { return background; }
     // The player while the scene is current, otherwise null.

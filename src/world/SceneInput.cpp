@@ -7,10 +7,12 @@
 #include "ui/InventoryWindow.hpp"
 #include "ui/ModalWindow.hpp"
 #include "ui/OptionsWindow.hpp"
+#include "world/Background.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
 #include "world/Zone.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -114,9 +116,17 @@ PollResult SceneInput::walkingKey(sf::Keyboard::Key key)
 
 void SceneInput::pickupUnderPlayer()
 {
-    if (const auto found = scene.sceneItems->indexUnder(scene.player->getGlobalHitBox())) {
-        scene.pickupItem(*found);
+    // About a tile: the player talks to someone from the next tile and takes
+    // what lies beside the feet without standing on it.
+    const auto tile = scene.background->tileToPixel({1.f, 1.f});
+    const float reach = std::max(tile.x, tile.y);
+    const auto found =
+        scene.sceneItems->indexInReach(scene.player->getGlobalHitBox(), scene.player->getDirection(), reach);
+    if (!found) {
+        scene.overlays.description().setText("Nothing within reach.");
+        return;
     }
+    scene.pickupItem(*found);
 }
 
 PollResult SceneInput::zoneAction()

@@ -1,6 +1,7 @@
 #include "world/SceneItems.hpp"
 
 #include "bridge/ScriptObject.hpp"
+#include "core/Direction.hpp"
 #include "core/RandomNumber.hpp"
 #include "world/Background.hpp"
 #include "world/Item.hpp"
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -148,8 +150,74 @@ bool SceneItems::remove(const std::shared_ptr<Item>& item)
 void SceneItems::takeAway(const std::shared_ptr<Item>& item, sf::Time now)
 {
     remove(item);
-    if (item->getRespawnDelay() > 0.f && canRespawn(item->getPlacement())) {
-        respawnQueue.emplace(now + sf::seconds(item->getRespawnDelay()), item->getPlacement());
+    const auto& placement = item->getPlacement();
+    if (!canRespawn(placement)) {
+        return;
+    }
+    // The item's own script may have removed it already; the pickup decides
+    // whether it comes back.
+    forgetGone(placement);
+    // One return per moment: a second item due at the very same time stays away.
+    if (item->getRespawnDelay() <= 0.f ||
+        !respawnQueue.emplace(now + sf::seconds(item->getRespawnDelay()), placement).second) {
+        gone.push_back(placement);
+    }
+}
+
+void SceneItems::discard(const std::shared_ptr<Item>& item)
+{
+    if (remove(item) && canRespawn(item->getPlacement())) {
+        gone.push_back(item->getPlacement());
+    }
+}
+
+void SceneItems::forgetGone(const ItemInstanceInfo& placement)
+{
+    const auto found = std::find_if(gone.begin(), gone.end(), [&placement](const ItemInstanceInfo& entry) {
+        return entry.id == placement.id && entry.x == placement.x && entry.y == placement.y;
+    });
+    if (found != gone.end()) {
+        gone.erase(found);
+    }
+}
+
+std::vector<SavedTakenItem> SceneItems::taken(sf::Time now) const
+{
+    std::vector<SavedTakenItem> saved;
+    for (const auto& placement : gone) {
+        saved.push_back({placement.id, {*placement.x, *placement.y}, std::nullopt});
+    }
+    for (const auto& [due, placement] : respawnQueue) {
+        saved.push_back({placement.id, {*placement.x, *placement.y}, std::max(0.f, (due - now).asSeconds())});
+    }
+    return saved;
+}
+
+void SceneItems::restoreTaken(const std::vector<SavedTakenItem>& saved, sf::Time now)
+{
+    for (const auto& entry : saved) {
+        const auto found = std::find_if(list.begin(), list.end(), [&entry](const auto& item) {
+            const auto& placement = item->getPlacement();
+            return canRespawn(placement) && placement.id == entry.type && *placement.x == entry.tile.x &&
+                   *placement.y == entry.tile.y;
+        });
+        if (found == list.end()) {
+            logger->debug("scene '{}' has no item '{}' at {}, {} to take away", sceneName, entry.type, entry.tile.x,
+                entry.tile.y);
+            continue;
+        }
+        const auto item = *found;
+        remove(item);
+        if (entry.respawnIn) {
+            // Saved times that meet on one moment are kept apart by a
+            // microsecond, so each saved return still happens.
+            auto due = now + sf::seconds(*entry.respawnIn);
+            while (!respawnQueue.emplace(due, item->getPlacement()).second) {
+                due += sf::microseconds(1);
+            }
+        } else {
+            gone.push_back(item->getPlacement());
+        }
     }
 }
 
@@ -183,6 +251,67 @@ std::optional<std::size_t> SceneItems::indexUnder(const sf::FloatRect& reach) co
         return std::nullopt;
     }
     return static_cast<std::size_t>(found - list.begin());
+}
+
+namespace {
+
+// How far apart two rectangles are along one axis (0 when they overlap on it).
+float gapAlong(float firstStart, float firstEnd, float secondStart, float secondEnd)
+{
+    return std::max({0.f, secondStart - firstEnd, firstStart - secondEnd});
+}
+
+// Whether `target` lies on the side of `body` that `facing` turns away from.
+bool behind(const sf::FloatRect& body, const sf::FloatRect& target, int facing)
+{
+    switch (facing) {
+    case Direction::Up: return target.top >= body.top + body.height;
+    case Direction::Down: return target.top + target.height <= body.top;
+    case Direction::Left: return target.left >= body.left + body.width;
+    case Direction::Right: return target.left + target.width <= body.left;
+    default: return false;
+    }
+}
+
+// Whether `target` lies on the side of `body` that `facing` looks at.
+bool inFront(const sf::FloatRect& body, const sf::FloatRect& target, int facing)
+{
+    switch (facing) {
+    case Direction::Up: return target.top + target.height <= body.top + body.height / 2.f;
+    case Direction::Down: return target.top >= body.top + body.height / 2.f;
+    case Direction::Left: return target.left + target.width <= body.left + body.width / 2.f;
+    case Direction::Right: return target.left >= body.left + body.width / 2.f;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::optional<std::size_t> SceneItems::indexInReach(const sf::FloatRect& body, int facing, float reach) const
+{
+    if (const auto under = indexUnder(body)) {
+        return under;
+    }
+    std::optional<std::size_t> best;
+    std::pair<float, bool> bestScore{0.f, false};
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        if (!list[index]) {
+            continue;
+        }
+        const auto box = list[index]->getGlobalHitBox();
+        const float gap = std::hypot(gapAlong(body.left, body.left + body.width, box.left, box.left + box.width),
+            gapAlong(body.top, body.top + body.height, box.top, box.top + box.height));
+        if (gap > reach || behind(body, box, facing)) {
+            continue;
+        }
+        // Nearer wins; at the same distance, the one in front.
+        const std::pair<float, bool> score{gap, !inFront(body, box, facing)};
+        if (!best || score < bestScore) {
+            best = index;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 int SceneItems::reference(const std::shared_ptr<Item>& item)

@@ -2,6 +2,7 @@
 
 #include "bridge/LuaReference.hpp"
 #include "world/ItemInfo.hpp"
+#include "world/SavedGame.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Time.hpp>
@@ -47,6 +48,9 @@ public:
     void add(const std::shared_ptr<Item>& item);
     // Takes the entry holding this very item out of the list; false when none does.
     bool remove(const std::shared_ptr<Item>& item);
+    // Removes an item for good (a script took it away); one of the map's
+    // items stays away in a saved game.
+    void discard(const std::shared_ptr<Item>& item);
     // Removes an item the player took and queues its return `now` plus its
     // delay, when it has a delay and a placement to be rebuilt from.
     void takeAway(const std::shared_ptr<Item>& item, sf::Time now);
@@ -56,6 +60,11 @@ public:
 
     // The place in the list of the first item whose hit box overlaps `reach`.
     std::optional<std::size_t> indexUnder(const sf::FloatRect& reach) const;
+    // The item A acts on for a body at `body` facing `facing` (a Direction
+    // bit): the first one it overlaps, otherwise the nearest whose hit box is
+    // at most `reach` pixels away in front of it or beside it, never behind.
+    // A tie goes to the one in front.
+    std::optional<std::size_t> indexInReach(const sf::FloatRect& body, int facing, float reach) const;
     // The item's script object, made on first need for items that came
     // into the list without one.
     int reference(const std::shared_ptr<Item>& item);
@@ -64,12 +73,21 @@ public:
     void toggleHighlight();
     const List& items() const { return list; }
 
+    // The map's items that were taken or removed and are not back yet, with
+    // the seconds left until each returns (none: it never does).
+    std::vector<SavedTakenItem> taken(sf::Time now) const;
+    // Takes the saved items out of the list again (matched by type and
+    // placement tile; one no longer there is skipped) and queues their return.
+    void restoreTaken(const std::vector<SavedTakenItem>& saved, sf::Time now);
+
 private:
     // A new item for a placement of the map file; errors name the item's file.
     std::shared_ptr<Item> createPlacedItem(const ItemInstanceInfo& placement) const;
     // Whether a picked-up item with this placement can be rebuilt later.
     static bool canRespawn(const ItemInstanceInfo& placement);
     void fitToGrid(Item& item) const;
+    // Takes one entry with this type and tile off the list of gone items.
+    void forgetGone(const ItemInstanceInfo& placement);
     void makeReference(const std::shared_ptr<Item>& item);
 
     std::string sceneName;
@@ -84,6 +102,9 @@ private:
     // the scripts' callbacks.
     std::map<const Item*, lua::Reference> references;
     std::map<sf::Time, ItemInstanceInfo> respawnQueue;
+    // The map's items that left the list for good (taken without a respawn
+    // delay or removed by a script): a saved game keeps them away.
+    std::vector<ItemInstanceInfo> gone;
 };
 
 } // namespace dz

@@ -19,6 +19,7 @@
 
 #include "core/Clock.hpp"
 #include "resources/ResourceManager.hpp"
+#include "scripting/ScriptState.hpp"
 #include "bridge/LuaBridge.hpp"
 #include "bridge/LuaRegistry.hpp"
 #include "bridge/LuaTestSupport.hpp"
@@ -344,6 +345,7 @@ protected:
     {
         dz::lua::registerPointer(L, dz::lua::RegistrySlot::ResourceManager, &resources);
         lua_register(L, "require", dz::dz_lua_require);
+        dz::ScriptState::install(L);
         const std::string prelude = std::string("FAKE_RESOURCES = '") + DZ_RESOURCE_DIR + "'\n" + FakeApi;
         run(prelude);
     }

@@ -33,6 +33,7 @@ def expect(condition, message):
 
 TILE_LINE = re.compile(r"player on tile \((-?\d+), (-?\d+)\) of scene '([^']*)'")
 ENTERING = re.compile(r"\[Scene\] \[debug\] entering scene '([^']*)'")
+SAVE_FILE = '.dzrg_save.json'  # the saved game, beside the settings file
 STAMP = re.compile(r'^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\]')
 
 
@@ -112,7 +113,7 @@ def close_window(display, window):
 
 class Game:
     def __init__(self, binary, resources=None, args=(), settings=None, size='1280x720', workdir=None,
-                 loglevel='trace'):
+                 loglevel='trace', keep_save=False):
         self.binary = binary
         self.resources = resources
         self.args = list(args)
@@ -125,6 +126,14 @@ class Game:
         values.update(settings or {})
         with open(self.config, 'w') as stream:
             json.dump(values, stream, indent=4, sort_keys=True)
+        # The game saves itself beside its settings file. A flow's folder is
+        # used again by the next run, so a game starts without the last run's
+        # save unless the flow means to continue one.
+        self.save = os.path.join(self.workdir, SAVE_FILE)
+        if not keep_save:
+            for leftover in (self.save, self.save + '.bad'):
+                if os.path.exists(leftover):
+                    os.remove(leftover)
         self.lines = []
         self._lock = threading.Lock()
         self.xvfb = None

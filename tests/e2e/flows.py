@@ -2,8 +2,9 @@
 """End-to-end flows of the real game. Usage: flows.py FLOW --binary B --resources R --out DIR
 
 The flows live in front_flows.py (start-up, menus, screens, leaving the game),
-city_flows.py (playing in the city) and script_flows.py (scene scripts that
-misbehave); each is one CTest test.
+city_flows.py (playing in the city), script_flows.py (scene scripts that
+misbehave) and save_flows.py (saving, continuing and loading a game); each is
+one CTest test.
 """
 import argparse
 import os
@@ -15,6 +16,7 @@ sys.dont_write_bytecode = True
 
 import city_flows  # noqa: F401  (registers its flows)
 import front_flows  # noqa: F401
+import save_flows  # noqa: F401
 import script_flows  # noqa: F401
 from dzharness import FLOWS, E2EFailure
 

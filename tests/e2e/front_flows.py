@@ -228,14 +228,20 @@ def quit_dialog(options):
         game.wait_picture('after-help.png', lambda picture: window_box(picture) is None, 'the help window stayed')
         expect(game.find_log(r'changing to screen', since) is None, 'help left the game')
 
-        # The main menu.
+        # The main menu; the game is saved on the way.
         game.key('Escape', 'Down', 'Return')
         game.wait_log(INTRO, since=since)
+        game.wait_log(r"\[Engine\] \[info\] game saved to '", since=since)
         wait_intro(game, 'main-menu.png')
 
-        # A new game from the menu, then quitting from it.
+        # A new game from the menu, then quitting from it. With the saved game Play Game asks first; the second
+        # answer is "New game".
         since = game.log_count()
         game.key('Return')
+        game.wait_picture('continue-question.png', lambda picture: window_box(picture) is not None,
+                          'Play Game did not offer to continue the saved game')
+        game.key('Down', 'Return')
+        game.wait_log(r'changing to screen 30', since=since)
         game.wait_log(r'Game screen took', since=since, timeout=60)
         game.wait_log(r"player on tile \(\d+, \d+\) of scene 'Zarvello'", since=since)
         game.wait_picture('new-game.png', hud_drawn, 'the new game was never drawn')
@@ -243,6 +249,7 @@ def quit_dialog(options):
         code = game.wait_exit(timeout=20)
         expect(code == 0, f'exit code {code}')
         expect(game.find_log(r'\[Engine\] \[debug\] exiting game from poll response', since), 'no exit request')
+        expect(game.find_log(r"\[Engine\] \[info\] game saved to '", since), 'quitting did not save the game')
         expect(game.find_log(r'\[dz\] \[info\] game shut down', since), 'no shut-down line')
         expect(not game.window_exists(), 'the window is still open')
     finally:

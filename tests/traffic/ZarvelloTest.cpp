@@ -199,15 +199,45 @@ TEST_F(City, ACarHitsOnceWarnsTheFirstTimeAndSaysOuchAfterwards)
     city.update(sf::seconds(6.1f));
     EXPECT_EQ(player->getHealth(), 90);
 
-    // Step aside: the car drives on; come back: it hits again, with a short word this time.
+    // Step aside: the car drives on; back in its way within a second of the
+    // hit, it stops again but costs nothing while the player blinks.
     player->move(200.f, 200.f);
     city.update(sf::seconds(6.2f));
     EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Moving);
     car->setPosition(player->getPosition());
-    city.update(sf::seconds(6.3f));
+    city.update(sf::seconds(6.45f));
+    EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
+    EXPECT_EQ(player->getHealth(), 90);
+    EXPECT_LT(player->getSprite().getColor().a, 255);
+
+    // Once the second has passed, it hits again, with a short word this time.
+    player->move(200.f, 200.f);
+    city.update(sf::seconds(7.f));
+    EXPECT_EQ(player->getSprite().getColor(), sf::Color::White);
+    car->setPosition(player->getPosition());
+    city.update(sf::seconds(7.1f));
     EXPECT_EQ(player->getHealth(), 80);
     EXPECT_EQ(city.shown.size(), 1u);
     EXPECT_EQ(city.getDescriptionText().text(), "Ouch!!!!");
+}
+
+TEST_F(City, CarsStackedBehindEachOtherTakeOneBite)
+{
+    // Two roads a tile apart: two cars reach the player in the same step.
+    auto map = cityMap();
+    map["vehicles"]["edges"] = nlohmann::json::array({"0,10,right", "0,11,right"});
+    writeMap(map, "Zarvello");
+    auto& city = makeCity();
+    city.update(sf::seconds(5.f));
+    city.update(sf::seconds(5.02f));
+    ASSERT_EQ(city.getVehicles().size(), 2u);
+    const auto first = city.getVehicles()[0];
+    const auto second = city.getVehicles()[1];
+    player->setPosition(first->getPosition());
+    second->setPosition(first->getPosition());
+    city.update(sf::seconds(6.f));
+    EXPECT_EQ(player->getHealth(), 90);
+    EXPECT_EQ(audio.sound->count("play sounds/carhorn1.wav"), 1);
 }
 
 TEST_F(City, WithCollisionsOffCarsDriveThroughThePlayer)

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bridge/Interpreter.hpp"
+#include "core/Logging.hpp"
 #include "core/RandomSource.hpp"
 #include "bridge/LuaBoundary.hpp"
 #include "support/LogCapture.hpp"
@@ -54,6 +57,19 @@ protected:
     }
 
     std::string description(const dz::Scene& scene) { return scene.getDescriptionText().text(); }
+
+    // The items of a map holding `items` on its own, without a scene or
+    // script objects, as a saved game finds them on loading.
+    std::unique_ptr<dz::SceneItems> itemsOf(const nlohmann::json& items)
+    {
+        auto map = basicMap();
+        map["items"] = items;
+        auto placed = std::make_unique<dz::SceneItems>(Name,
+            std::make_shared<dz::Background>(Name, map, sf::Vector2u(640, 480)), factory, nullptr,
+            dz::log::initializeLogger("Scene"));
+        placed->createFromMap();
+        return placed;
+    }
 };
 
 TEST_F(SceneItems, ItemsArePlacedFromTheMapFileInKeyOrder)
@@ -510,6 +526,74 @@ TEST_F(SceneItems, ASceneThatOutlivesItsInterpreterLeavesItAlone)
     scene.reset(); // gives nothing back to the closed interpreter
 }
 
+TEST_F(SceneItems, TakenItemsAreRememberedAndTakenAgainOnLoading)
+{
+    // Gems come back 5 s after they were taken, unless a placement says never.
+    const nlohmann::json map = {{"gem",
+        {{"instances", {{{"x", 2}, {"y", 3}, {"respawn-delay", 0}}, {{"x", 5}, {"y", 6}}, {{"x", 7}, {"y", 8}}}}}}};
+    auto playing = itemsOf(map);
+    ASSERT_EQ(playing->items().size(), 3u);
+    const auto never = playing->items()[0];
+    const auto later = playing->items()[1];
+    playing->takeAway(never, sf::seconds(10.f));
+    playing->takeAway(later, sf::seconds(12.f));
+
+    const auto taken = playing->taken(sf::seconds(14.f));
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].type, "gem");
+    EXPECT_EQ(taken[0].tile, sf::Vector2f(2.f, 3.f));
+    EXPECT_EQ(taken[0].respawnIn, std::nullopt);
+    EXPECT_EQ(taken[1].type, "gem");
+    EXPECT_EQ(taken[1].tile, sf::Vector2f(5.f, 6.f));
+    EXPECT_EQ(taken[1].respawnIn, std::optional<float>(3.f));
+
+    // A fresh load of the map, at another time of the game clock.
+    auto loaded = itemsOf(map);
+    loaded->restoreTaken(taken, sf::seconds(100.f));
+    ASSERT_EQ(loaded->items().size(), 1u);
+    EXPECT_EQ(loaded->items()[0]->getPosition(), sf::Vector2f(112.f, 128.f));
+    EXPECT_EQ(loaded->taken(sf::seconds(101.f)).size(), 2u);
+
+    // The gem with a delay has 3 s left; the other never comes back.
+    loaded->respawnDue(sf::seconds(103.f));
+    EXPECT_EQ(loaded->items().size(), 1u);
+    loaded->respawnDue(sf::seconds(103.001f));
+    ASSERT_EQ(loaded->items().size(), 2u);
+    EXPECT_EQ(loaded->items()[1]->getPosition(), sf::Vector2f(80.f, 96.f));
+    loaded->respawnDue(sf::seconds(10'000.f));
+    EXPECT_EQ(loaded->items().size(), 2u);
+    const auto left = loaded->taken(sf::seconds(10'000.f));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].tile, sf::Vector2f(2.f, 3.f));
+    EXPECT_EQ(left[0].respawnIn, std::nullopt);
+}
+
+TEST_F(SceneItems, RestoringSkipsItemsTheMapNoLongerHas)
+{
+    auto loaded = itemsOf({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}}}}}});
+    dz::test::LogCapture log("Scene");
+    loaded->restoreTaken({{"gem", {9.f, 9.f}, std::nullopt}, {"statue", {2.f, 3.f}, 1.f}, {"gem", {2.f, 3.f}, 1.f},
+                             {"gem", {2.f, 3.f}, std::nullopt}},
+        sf::seconds(0.f));
+    // Only one gem lay on (2, 3): the first record for it takes it.
+    EXPECT_TRUE(loaded->items().empty());
+    EXPECT_EQ(log.at("debug").size(), 3u);
+    loaded->respawnDue(sf::seconds(1.001f));
+    EXPECT_EQ(loaded->items().size(), 1u);
+}
+
+TEST_F(SceneItems, ItemsAScriptRemovedStayAwayInASavedGame)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 3}}, {{"x", 4}, {"y", 3}}}}}}});
+    scene.removeItem(scene.getItems()[1]);
+    dz::SavedGame game;
+    scene.saveInto(game, sf::seconds(1.f));
+    const auto& taken = game.scenes.at(Name).taken;
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].tile, sf::Vector2f(4.f, 3.f));
+    EXPECT_EQ(taken[0].respawnIn, std::nullopt);
+}
+
 TEST_F(SceneItems, TheSameSeedPlacesRandomItemsOnTheSameTiles)
 {
     nlohmann::json instances = nlohmann::json::array();
@@ -531,3 +615,45 @@ TEST_F(SceneItems, TheSameSeedPlacesRandomItemsOnTheSameTiles)
 }
 
 } // namespace
+
+TEST_F(SceneItems, AReachesTheNearestItemInFrontOrBesideNeverBehind)
+{
+    // The player stands on tile (2, 3).
+    struct Case {
+        const char* trace;
+        std::vector<std::pair<int, int>> gems;
+        int facing;
+        std::optional<std::size_t> taken; // which gem, by its place in `gems`
+    };
+    const Case cases[] = {
+        {"the next tile in front", {{2, 4}}, dz::Player::Down, 0u},
+        {"the next tile beside", {{3, 3}}, dz::Player::Down, 0u},
+        {"the next tile behind", {{2, 2}}, dz::Player::Down, std::nullopt},
+        {"two tiles away in front", {{2, 6}}, dz::Player::Down, std::nullopt},
+        {"in front beats beside", {{3, 3}, {2, 4}}, dz::Player::Down, 1u},
+        {"turned round, behind becomes in front", {{2, 2}}, dz::Player::Up, 0u},
+        {"the nearer of two in front", {{4, 3}, {3, 3}}, dz::Player::Right, 1u},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        auto instances = nlohmann::json::array();
+        for (const auto& [x, y] : entry.gems) {
+            instances.push_back({{"x", x}, {"y", y}});
+        }
+        auto& scene = sceneWith({{"gem", {{"instances", instances}}}});
+        const auto gems = scene.getItems();
+        player->setDirection(entry.facing);
+        scene.getDescriptionText().setText("before");
+
+        scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+
+        for (std::size_t index = 0; index < gems.size(); ++index) {
+            EXPECT_EQ(player->hasItem(gems[index]), entry.taken == index) << "gem " << index;
+        }
+        EXPECT_EQ(description(scene), entry.taken ? "Picked up Gem" : "Nothing within reach.");
+        for (const auto& gem : gems) {
+            player->removeItem(gem);
+        }
+        scenes.clear();
+    }
+}

@@ -1,0 +1,185 @@
+#include "world/SaveFile.hpp"
+
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "settings/Settings.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+using dz::test::TempDir;
+
+const dz::SaveChecks AnyName{};
+
+// A small saved game; `health` tells two of them apart.
+dz::SavedGame gameWith(int health)
+{
+    dz::SavedGame game;
+    game.scene = "City";
+    game.tile = {4.f, 9.5f};
+    game.facing = dz::Direction::Up;
+    game.health = health;
+    game.cash = 12.75f;
+    game.inventory = {{"gem", 2}};
+    // 1 January 1980.
+    game.clock = 315'532'800'000'000;
+    game.scenes["City"] = dz::SavedScene{sf::Vector2f(1.f, 2.f), {{"gem", {3.f, 4.f}, 2.5f}}};
+    game.traffic = false;
+    game.scriptState = {{"visited", true}};
+    return game;
+}
+
+// The names of everything in `folder`.
+std::vector<std::string> entries(const boost::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string readRefusal(const dz::SaveFile& file)
+{
+    try {
+        file.read(AnyName);
+    } catch (const dz::SaveError& error) {
+        return error.what();
+    } catch (const std::exception& error) {
+        return std::string("<not a SaveError: ") + error.what() + ">";
+    }
+    return "<accepted>";
+}
+
+TEST(SaveFile, WhatIsWrittenReadsBackEqual)
+{
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    EXPECT_FALSE(file.exists());
+    file.write(gameWith(80));
+    EXPECT_TRUE(file.exists());
+    EXPECT_TRUE(file.read(AnyName) == gameWith(80));
+}
+
+TEST(SaveFile, ASecondSaveReplacesTheFirstWhole)
+{
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    file.write(gameWith(80));
+    file.write(gameWith(35));
+    EXPECT_EQ(file.read(AnyName).health, 35);
+    // The file is the complete document and nothing else is left beside it.
+    EXPECT_EQ(nlohmann::json::parse(folder.read(dz::SaveFile::FileName)), dz::toJson(gameWith(35)));
+    EXPECT_THAT(entries(folder.path()), ::testing::ElementsAre(dz::SaveFile::FileName));
+}
+
+TEST(SaveFile, AWriteThatCannotHappenThrowsAndLeavesNothing)
+{
+    TempDir folder;
+    const auto path = (folder / "missing" / dz::SaveFile::FileName).string();
+    try {
+        dz::SaveFile(path).write(gameWith(80));
+        ADD_FAILURE() << "write did not throw";
+    } catch (const std::system_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("could not save the game to '" + path + "'"));
+    }
+    EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+TEST(SaveFile, FilesThatHoldNoSavedGameAreRefused)
+{
+    struct Case {
+        const char* trace;
+        std::function<void(const boost::filesystem::path&)> make;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"nothing there", [](const auto&) {}, "it is not a file"},
+        {"a folder", [](const auto& path) { boost::filesystem::create_directories(path); }, "it is not a file"},
+        {"not JSON", [](const auto& path) { boost::filesystem::save_string_file(path, "{\"version\": 1,"); },
+            "the file is not valid JSON"},
+        {"empty", [](const auto& path) { boost::filesystem::save_string_file(path, ""); },
+            "the file is not valid JSON"},
+        {"too large",
+            [](const auto& path) {
+                boost::filesystem::save_string_file(path, "{}");
+                // Sparse: it takes no room on the disk.
+                boost::filesystem::resize_file(path, 17u << 20u);
+            },
+            "the file is too large to be a saved game"},
+        {"another version",
+            [](const auto& path) {
+                auto document = dz::toJson(gameWith(80));
+                document["version"] = 7;
+                boost::filesystem::save_string_file(path, document.dump());
+            },
+            "another format (version 7"},
+        {"a value out of range",
+            [](const auto& path) {
+                auto document = dz::toJson(gameWith(80));
+                document["player"]["health"] = 0;
+                boost::filesystem::save_string_file(path, document.dump());
+            },
+            "\"health\" of the player is out of range (0)"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        TempDir folder;
+        const auto path = folder / dz::SaveFile::FileName;
+        entry.make(path);
+        EXPECT_THAT(readRefusal(dz::SaveFile(path.string())), ::testing::HasSubstr(entry.fragment));
+    }
+}
+
+TEST(SaveFile, ReadingChecksTheNamesTheGameKnows)
+{
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    file.write(gameWith(80));
+    const dz::SaveChecks noGems{[](const std::string&) { return true; }, [](const auto& type) { return type != "gem"; }};
+    EXPECT_THROW(file.read(noGems), dz::SaveError);
+}
+
+TEST(SaveFile, SetAsideMovesTheFileOutOfTheWayKeepingItsText)
+{
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    folder.write(dz::SaveFile::FileName, "not a save");
+    // An older file set aside is replaced.
+    folder.write(std::string(dz::SaveFile::FileName) + ".bad", "older");
+
+    EXPECT_EQ(file.setAside(), file.path() + ".bad");
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(folder.read(std::string(dz::SaveFile::FileName) + ".bad"), "not a save");
+    EXPECT_THAT(entries(folder.path()), ::testing::ElementsAre(std::string(dz::SaveFile::FileName) + ".bad"));
+    // Nothing left to move.
+    EXPECT_EQ(file.setAside(), "");
+}
+
+TEST(SaveFile, TheSaveLiesBesideTheSettingsFile)
+{
+    TempDir folder;
+    const auto settingsFile = (folder / "config" / "settings.json").string();
+    const auto expected = (folder / "config" / dz::SaveFile::FileName).string();
+    EXPECT_EQ(dz::SaveFile::besideSettings(settingsFile).path(), expected);
+    EXPECT_EQ(dz::SaveFile::besideSettings("settings.json").path(), std::string("./") + dz::SaveFile::FileName);
+
+    qor::Settings settings;
+    EXPECT_FALSE(dz::SaveFile::ofSettings(nullptr));
+    EXPECT_FALSE(dz::SaveFile::ofSettings(&settings));
+    // A settings file that does not exist yet still names its folder.
+    settings.load(settingsFile);
+    const auto file = dz::SaveFile::ofSettings(&settings);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->path(), expected);
+}
+
+} // namespace
