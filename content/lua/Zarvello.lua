@@ -122,7 +122,9 @@ function onNewsstand(scene, item)
     end
     Quest.papersRead = Quest.papersRead + 1
     local headline = headlines[(Quest.papersRead - 1) % #headlines + 1]
+    Common.give(scene, "newspaper")
     Common.messages(scene, { "THE ZARVELLO TIMES", headline })
+    Common.say(scene, "You tuck the Zarvello Times under your arm. -$1")
     return false
 end
 

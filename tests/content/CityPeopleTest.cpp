@@ -467,14 +467,18 @@ TEST_F(SceneScripts, MoneyPeopleAndPlacesDoWhatTheySay)
             " result = tostring(no) .. ' ' .. tostring(yes)",
             "false true"},
         {"a wish costs a dollar", "Fake.answers = {0} Zarvello.onFountain(scene, {}) result = player.balance", "39"},
-        {"the newsstand sells the news",
+        {"the newsstand sells the news, and the paper comes along",
             "Fake.answers = {0} Zarvello.onNewsstand(scene, ItemFactory.createItem('newsstand'))"
-            " result = player.balance .. ' ' .. #Fake.shown",
-            "39 2"},
+            " result = player.balance .. ' ' .. #Fake.shown .. ' ' .. tostring(player:hasItemByName('newspaper'))",
+            "39 2 true"},
+        {"no paper without paying",
+            "player.balance = 0 Fake.answers = {0} Zarvello.onNewsstand(scene, ItemFactory.createItem('newsstand'))"
+            " result = player.balance .. ' ' .. tostring(player:hasItemByName('newspaper'))",
+            "0 false"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
-        run("player.balance = 40 player.health = 100 Fake.shown = {} Fake.answers = {}");
+        run("player.balance = 40 player.health = 100 player.inventory = {} Fake.shown = {} Fake.answers = {}");
         EXPECT_EQ(evaluate(entry.code), entry.expected);
     }
 }

@@ -415,6 +415,22 @@ std::vector<Canvas> lemonadeFrames()
     return frames;
 }
 
+std::vector<Canvas> newspaperFrames()
+{
+    // The Zarvello Times folded once: a masthead, a photo and columns of print.
+    Canvas c(16, 16);
+    c.rect(2, 2, 12, 12, Ink::White);
+    c.hline(3, 12, 3, Ink::Outline);
+    c.hline(3, 12, 4, Ink::Outline);
+    c.rect(3, 6, 5, 4, Ink::Stone);
+    for (const int row : {6, 8, 10, 12}) {
+        c.hline(9, 12, row, Ink::Silver);
+    }
+    c.hline(3, 7, 12, Ink::Silver);
+    c.vline(8, 6, 12, Ink::Ash);
+    return {c.outlined()};
+}
+
 std::vector<ItemType> streetItemTypes()
 {
     const HitBox person{4, 6, 24, 42};
@@ -439,6 +455,8 @@ std::vector<ItemType> streetItemTypes()
             HitBox{0, 8, 32, 24}, pigeonFrames},
         {"newsstand", "Newsstand", "Papers, gum and gossip. Press A to buy a paper.", false, 48, 48, 1200, wide,
             newsstandFrames},
+        {"newspaper", "Zarvello Times", "Today's paper from the newsstand. Yesterday's prices.", true, 16, 16, 250,
+            HitBox{0, 0, 16, 16}, newspaperFrames},
         {"lucky_cat", "Lucky Cat", "A waving golden-collared cat. Rub it for luck (press A).", false, 32, 32, 250,
             HitBox{4, 4, 24, 28}, luckyCatFrames},
         {"lemonade_stand", "Lemonade Stand", "Fresh lemonade, two dollars. Press A.", false, 48, 48, 400, wide,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <SFML/Graphics/RectangleShape.hpp>
+
 namespace dz::gui {
 
 Gui::Gui(sf::RenderTarget& target)
@@ -88,7 +90,21 @@ void Gui::draw()
     for (const auto& widget : widgets) {
         target.draw(*widget);
     }
+    if (focused) {
+        drawFocusRing(*focused);
+    }
     target.setView(previous);
+}
+
+void Gui::drawFocusRing(const Widget& widget)
+{
+    const float gap = theme->focusRingGap;
+    sf::RectangleShape ring(widget.getSize() + sf::Vector2f(2.f * gap, 2.f * gap));
+    ring.setPosition(widget.getPosition() - sf::Vector2f(gap, gap));
+    ring.setFillColor(sf::Color::Transparent);
+    ring.setOutlineColor(theme->focusRing);
+    ring.setOutlineThickness(theme->focusRingThickness);
+    target.draw(ring);
 }
 
 void Gui::focus(const Widget::Ptr& widget)
@@ -204,6 +220,13 @@ void Gui::focusNext(bool backwards)
     if (candidates.empty()) {
         return;
     }
+    // In reading order, top to bottom and left to right, whatever order the
+    // widgets were added in.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& first, const auto& second) {
+        const auto a = first->getPosition();
+        const auto b = second->getPosition();
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
     if (backwards) {
         std::reverse(candidates.begin(), candidates.end());
     }

@@ -47,6 +47,7 @@ public:
     boost::signals2::signal<void(const std::string&)> onHandlerError;
 
 private:
+    void drawFocusRing(const Widget& widget);
     bool dispatch(const sf::Event& event);
     // Target pixels one to one.
     sf::View pixelView() const;

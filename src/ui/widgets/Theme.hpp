@@ -8,8 +8,8 @@
 namespace dz::gui {
 
 // How the widgets look: light faces with a dark outline, a lighter face under
-// the mouse, a darker one while pressed, and a blue outline on the widget
-// that has the keyboard.
+// the mouse, a darker one while pressed, and a blue outline and a golden
+// ring around the widget that has the keyboard.
 struct Theme {
     // Without a font the widgets draw no text.
     std::shared_ptr<const sf::Font> font;
@@ -21,6 +21,11 @@ struct Theme {
     sf::Color outline{45, 45, 45};
     sf::Color outlineHover{15, 15, 15};
     sf::Color focus{40, 120, 220};
+    // A ring drawn just outside the widget with the keyboard, so it can be
+    // told apart at a glance on any background.
+    sf::Color focusRing{255, 196, 0};
+    float focusRingGap = 2.f;
+    float focusRingThickness = 2.f;
     float outlineThickness = 2.f;
     sf::Color track{190, 190, 190};
     sf::Color trackFill{70, 140, 225};

@@ -143,6 +143,49 @@ TEST(Gui, DrawsTheWidgetsWithTheFocusShownAndLeavesTheTargetsViewAlone)
     EXPECT_EQ(rig.target.getView().getCenter(), sf::Vector2f(1200.f, 1150.f));
 }
 
+TEST(Gui, TheWidgetWithTheKeyboardHasAVisibleRingAroundIt)
+{
+    GuiRig rig;
+    auto button = dz::gui::Button::create("OK");
+    button->setSize(100.f, 30.f);
+    button->setPosition(100.f, 100.f);
+    rig.gui.add(button);
+    const auto& theme = rig.gui.getTheme();
+    // Just outside the button's left edge, in the middle of its height.
+    const auto ringPixel = [&rig, &theme] {
+        rig.target.clear(sf::Color::Black);
+        rig.gui.draw();
+        rig.target.display();
+        return rig.target.getTexture().copyToImage().getPixel(
+            static_cast<unsigned>(100.f - theme.focusRingGap - 1.f), 115);
+    };
+    EXPECT_EQ(ringPixel(), sf::Color::Black);
+    rig.gui.focus(button);
+    EXPECT_EQ(ringPixel(), theme.focusRing);
+    rig.gui.unfocusAll();
+    EXPECT_EQ(ringPixel(), sf::Color::Black);
+}
+
+TEST(Gui, TabFollowsTheScreenTopToBottomNotTheOrderOfAdding)
+{
+    GuiRig rig;
+    auto ok = dz::gui::Button::create("OK");
+    auto cancel = dz::gui::Button::create("Cancel");
+    auto slider = dz::gui::Slider::create(0.f, 100.f);
+    auto box = dz::gui::CheckBox::create("Fullscreen");
+    ok->setPosition(100.f, 400.f);
+    cancel->setPosition(300.f, 400.f);
+    slider->setPosition(100.f, 100.f);
+    box->setPosition(100.f, 200.f);
+    for (const dz::gui::Widget::Ptr& widget : std::vector<dz::gui::Widget::Ptr>{ok, cancel, slider, box}) {
+        rig.gui.add(widget);
+    }
+    for (const dz::gui::Widget::Ptr& expected : std::vector<dz::gui::Widget::Ptr>{slider, box, ok, cancel}) {
+        rig.gui.handleEvent(key(sf::Keyboard::Tab));
+        EXPECT_EQ(rig.gui.getFocusedWidget(), expected);
+    }
+}
+
 TEST(Gui, ARemovedWidgetGetsNoMoreEvents)
 {
     GuiRig rig;
