@@ -1,5 +1,6 @@
 #include "engine/ScreenCatalog.hpp"
 
+#include <boost/filesystem/path.hpp>
 #include <fmt/format.h>
 
 #include "core/Logging.hpp"
@@ -41,7 +42,9 @@ std::shared_ptr<Screen> continueSavedGame(ResourceManager& resources, sf::Render
         log::initializeLogger("Engine")->error("the saved game '{}' could not be loaded: {}", file->path(), error.what());
         auto game = std::make_shared<GameScreen>(resources, target);
         game->showOnStart(fmt::format("The saved game could not be loaded: {}.\n\n{} A new game starts.", error.what(),
-            aside.empty() ? std::string("It is left where it was.") : fmt::format("It was kept as {}.", aside)));
+            aside.empty() ? std::string("It is left where it was.")
+                          : fmt::format("It was kept beside your settings as {}.",
+                                boost::filesystem::path(aside).filename().string())));
         return game;
     }
 }

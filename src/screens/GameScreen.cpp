@@ -1,6 +1,7 @@
 #include "screens/GameScreen.hpp"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include <boost/filesystem/operations.hpp>
@@ -49,29 +50,38 @@ auto buildScene(const std::string& name, Build&& build)
 }
 
 // `text` broken into lines of at most `columns` characters at spaces, as
-// the scripts wrap their window texts; line breaks in it are kept.
+// the scripts wrap their window texts; line breaks in it are kept, and a
+// word longer than a line (a file's path) is cut to fit.
 std::string wrapped(const std::string& text, std::size_t columns)
 {
     std::string result;
-    std::size_t lineLength = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto end = std::min(text.find_first_of(" \n", start), text.size());
-        const std::string word = text.substr(start, end - start);
-        if (lineLength > 0 && lineLength + 1 + word.size() > columns) {
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    bool first = true;
+    while (std::getline(paragraphs, paragraph)) {
+        if (!first) {
             result += '\n';
-            lineLength = 0;
-        } else if (lineLength > 0 || (start > 0 && text[start - 1] == ' ')) {
-            result += ' ';
-            ++lineLength;
         }
-        result += word;
-        lineLength += word.size();
-        if (end < text.size() && text[end] == '\n') {
-            result += '\n';
-            lineLength = 0;
+        first = false;
+        std::istringstream words(paragraph);
+        std::string word;
+        std::size_t lineLength = 0;
+        while (words >> word) {
+            while (word.size() > columns) {
+                result += (lineLength > 0 ? "\n" : "") + word.substr(0, columns) + '\n';
+                word.erase(0, columns);
+                lineLength = 0;
+            }
+            if (lineLength > 0 && lineLength + 1 + word.size() > columns) {
+                result += '\n';
+                lineLength = 0;
+            } else if (lineLength > 0) {
+                result += ' ';
+                ++lineLength;
+            }
+            result += word;
+            lineLength += word.size();
         }
-        start = end + 1;
     }
     return result;
 }
