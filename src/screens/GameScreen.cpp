@@ -188,8 +188,9 @@ SaveChecks GameScreen::saveChecks(ResourceManager& resourceManager)
     return {
         [](const std::string& name) { return std::ranges::find(sceneNames(), name) != sceneNames().end(); },
         [&resourceManager](const std::string& type) {
-            return ResourceManager::staysInside("items/" + type + ".json") &&
-                   boost::filesystem::is_regular_file(resourceManager.getFilename("items/" + type + ".json"));
+            const auto name = ItemFactory::descriptionName(type);
+            return ResourceManager::staysInside(name) &&
+                   boost::filesystem::is_regular_file(resourceManager.getFilename(name));
         },
     };
 }

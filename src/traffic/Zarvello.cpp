@@ -110,12 +110,17 @@ UpdateResult Zarvello::update(sf::Time time)
 void Zarvello::blinkAfterHit()
 {
     const auto& player = getPlayer();
-    if (!player) {
+    if (!player || !lastHit) {
         return;
     }
-    const bool recovering = lastHit && (now - *lastHit).asSeconds() < HitCooldownSeconds;
+    if ((now - *lastHit).asSeconds() >= HitCooldownSeconds) {
+        // Recovered: whole again, and nothing more to do each frame.
+        player->setTint(sf::Color::White);
+        lastHit.reset();
+        return;
+    }
     // Ten blinks a second while the player cannot be hit.
-    const bool faded = recovering && (now - *lastHit).asMilliseconds() / 100 % 2 == 0;
+    const bool faded = (now - *lastHit).asMilliseconds() / 100 % 2 == 0;
     player->setTint(faded ? sf::Color(255, 255, 255, 90) : sf::Color::White);
 }
 

@@ -89,7 +89,8 @@ private:
     // so an author sees where cars wait for each other.
     std::vector<sf::RectangleShape> crossingOutlines;
     bool showCrossings = false;
-    // The game time of the current traffic step and of the last hit that cost health.
+    // The game time of the current traffic step, and of the last hit that
+    // cost health while the player is still recovering from it.
     sf::Time now;
     std::optional<sf::Time> lastHit;
     // The red flash of a hit; the first hit has the warning window instead,

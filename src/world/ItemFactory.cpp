@@ -21,9 +21,14 @@ const ItemInfo& ItemFactory::getObjectInfoRef(const std::string& id)
     return descriptions.emplace(id, readDescription(id)).first->second;
 }
 
+std::string ItemFactory::descriptionName(const std::string& id)
+{
+    return fmt::format("items/{}.json", id);
+}
+
 ItemInfo ItemFactory::readDescription(const std::string& id) const
 {
-    const std::string filename = resourceManager.getFilename(fmt::format("items/{}.json", id));
+    const std::string filename = resourceManager.getFilename(descriptionName(id));
     if (!boost::filesystem::is_regular_file(filename)) {
         throw std::runtime_error(fmt::format("json file '{}' not found", filename));
     }

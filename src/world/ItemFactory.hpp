@@ -30,6 +30,8 @@ public:
     const ItemInfo& getObjectInfoRef(const std::string& id);
 
     std::shared_ptr<Item> createItem(const std::string& id);
+    // The resource name of the description of type `id`: "items/{id}.json".
+    static std::string descriptionName(const std::string& id);
     // An item of the type the placement's id names, placed by that record.
     std::shared_ptr<Item> createItem(const ItemInstanceInfo& placement);
 

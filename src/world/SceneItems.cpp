@@ -171,10 +171,16 @@ void SceneItems::discard(const std::shared_ptr<Item>& item)
     }
 }
 
+bool SceneItems::samePlace(const ItemInstanceInfo& placement, const std::string& type, sf::Vector2f tile)
+{
+    return canRespawn(placement) && placement.id == type && *placement.x == tile.x && *placement.y == tile.y;
+}
+
 void SceneItems::forgetGone(const ItemInstanceInfo& placement)
 {
-    const auto found = std::find_if(gone.begin(), gone.end(), [&placement](const ItemInstanceInfo& entry) {
-        return entry.id == placement.id && entry.x == placement.x && entry.y == placement.y;
+    const sf::Vector2f tile{*placement.x, *placement.y};
+    const auto found = std::find_if(gone.begin(), gone.end(), [&placement, tile](const ItemInstanceInfo& entry) {
+        return samePlace(entry, placement.id, tile);
     });
     if (found != gone.end()) {
         gone.erase(found);
@@ -196,11 +202,8 @@ std::vector<SavedTakenItem> SceneItems::taken(sf::Time now) const
 void SceneItems::restoreTaken(const std::vector<SavedTakenItem>& saved, sf::Time now)
 {
     for (const auto& entry : saved) {
-        const auto found = std::find_if(list.begin(), list.end(), [&entry](const auto& item) {
-            const auto& placement = item->getPlacement();
-            return canRespawn(placement) && placement.id == entry.type && *placement.x == entry.tile.x &&
-                   *placement.y == entry.tile.y;
-        });
+        const auto found = std::find_if(list.begin(), list.end(),
+            [&entry](const auto& item) { return samePlace(item->getPlacement(), entry.type, entry.tile); });
         if (found == list.end()) {
             logger->debug("scene '{}' has no item '{}' at {}, {} to take away", sceneName, entry.type, entry.tile.x,
                 entry.tile.y);

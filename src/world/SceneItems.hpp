@@ -86,6 +86,8 @@ private:
     // Whether a picked-up item with this placement can be rebuilt later.
     static bool canRespawn(const ItemInstanceInfo& placement);
     void fitToGrid(Item& item) const;
+    // Whether a placement of the map puts an item of `type` on `tile`.
+    static bool samePlace(const ItemInstanceInfo& placement, const std::string& type, sf::Vector2f tile);
     // Takes one entry with this type and tile off the list of gone items.
     void forgetGone(const ItemInstanceInfo& placement);
     void makeReference(const std::shared_ptr<Item>& item);
