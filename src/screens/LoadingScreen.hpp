@@ -36,8 +36,6 @@ public:
 
     void updateStatusText(const std::string& text);
 
-    const sf::Text& getStatusText() const { return *statusText; }
-
 private:
     void loadGameScreen();
     void showFailure();

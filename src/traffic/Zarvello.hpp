@@ -60,13 +60,15 @@ public:
 
     const std::vector<std::shared_ptr<Vehicle>>& getVehicles() const { return traffic.getVehicles(); }
     VehicleFactory& getVehicleFactory() const { return traffic.getFactory(); }
-    const HackerTerminal& getTerminal() const { return terminal; }
-    const sf::Sound& getPlaygroundSound() const { return playgroundSound; }
 
 protected:
     void beforeDraw() override;
     void afterDraw() override;
     void customUpdateCurrentTile(const TileInfo& info) override;
+
+    // The playground's murmur, open to a city derived from this one.
+    sf::SoundBuffer playgroundBuffer;
+    sf::Sound playgroundSound;
 
 private:
     void collide(Vehicle& vehicle);
@@ -78,8 +80,6 @@ private:
     Traffic traffic;
     bool trafficEnabled = true;
     bool collisionsEnabled = true;
-    sf::SoundBuffer playgroundBuffer;
-    sf::Sound playgroundSound;
     sf::Vector2f playgroundPosition;
     // The murmur was playing when the player left the city.
     bool resumePlayground = false;

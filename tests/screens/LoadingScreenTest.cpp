@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,19 @@
 namespace {
 
 using dz::test::keyReleased;
+
+// The status line: of the texts the loading screen draws, the one that is
+// not the "Loading" title.
+const sf::Text& statusLine(const dz::LoadingScreen& screen)
+{
+    for (const auto& drawable : screen.getDrawables()) {
+        const auto* text = dynamic_cast<const sf::Text*>(drawable.get());
+        if (text && text->getString() != "Loading") {
+            return *text;
+        }
+    }
+    throw std::logic_error("the loading screen draws no status line");
+}
 
 class LoadingScreenTest : public ::testing::Test {
 protected:
@@ -55,7 +69,7 @@ TEST_F(LoadingScreenTest, HandsTheBuiltScreenToTheEngineAndLogsTheTime)
         built = std::make_shared<dz::Screen>(resources, target);
         return built;
     });
-    const auto shown = screen.getStatusText().getString().toAnsiString();
+    const auto shown = statusLine(screen).getString().toAnsiString();
     EXPECT_NE(std::find(dz::StatusTexts.begin(), dz::StatusTexts.end(), shown), dz::StatusTexts.end());
     const auto result = updateUntilAnswer(screen, log);
     ASSERT_EQ(result.action, dz::ScreenAction::ScreenReady);
@@ -73,7 +87,7 @@ TEST_F(LoadingScreenTest, AFailedBuildIsShownAndSpaceGoesBackToTheMenu)
     });
     EXPECT_EQ(updateUntilAnswer(screen, log).action, dz::ScreenAction::None);
     EXPECT_EQ(dz::test::loadingFailure(log), "json file 'items/coin.json' not found");
-    EXPECT_NE(screen.getStatusText().getString().toAnsiString().find("items/coin.json"), std::string::npos);
+    EXPECT_NE(statusLine(screen).getString().toAnsiString().find("items/coin.json"), std::string::npos);
     EXPECT_EQ(log.at("error"), std::vector<std::string>{"could not build the game: json file 'items/coin.json' not found"});
     EXPECT_EQ(screen.update().action, dz::ScreenAction::None);
     EXPECT_FALSE(screen.poll(keyReleased(sf::Keyboard::A)).handled);
@@ -108,7 +122,7 @@ TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarter
         }
         return std::make_shared<dz::Screen>(resources, target);
     });
-    const auto line = [&screen] { return screen.getStatusText().getString().toAnsiString(); };
+    const auto line = [&screen] { return statusLine(screen).getString().toAnsiString(); };
     const std::string first = line();
     for (int frame = 0; frame < 100; ++frame) {
         time.advance(sf::milliseconds(15));
@@ -127,10 +141,10 @@ TEST_F(LoadingScreenTest, StatusWiderThanTheWindowStartsAtTheLeftEdge)
         return std::make_shared<dz::Screen>(resources, target);
     });
     screen.updateStatusText(std::string(200, 'w'));
-    EXPECT_EQ(screen.getStatusText().getPosition(), sf::Vector2f(1.f, 300.f));
+    EXPECT_EQ(statusLine(screen).getPosition(), sf::Vector2f(1.f, 300.f));
     screen.updateStatusText("short");
-    const float width = screen.getStatusText().getGlobalBounds().width;
-    EXPECT_FLOAT_EQ(screen.getStatusText().getPosition().x, 640.f - width * 0.5f);
+    const float width = statusLine(screen).getGlobalBounds().width;
+    EXPECT_FLOAT_EQ(statusLine(screen).getPosition().x, 640.f - width * 0.5f);
 }
 
 TEST_F(LoadingScreenTest, MissingFontsAreReportedBeforeAnyWorkerStarts)

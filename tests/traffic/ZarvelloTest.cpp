@@ -23,6 +23,7 @@ class TestCity : public dz::Zarvello {
 public:
     using Zarvello::Zarvello;
     using Zarvello::customUpdateCurrentTile;
+    using Zarvello::playgroundSound;
 
     void runModal(dz::ModalWindow& window) override
     {
@@ -276,8 +277,8 @@ TEST_F(City, ThePlaygroundMurmurFadesWithDistance)
         SCOPED_TRACE(entry.distance);
         player->setPosition(Playground - half - sf::Vector2f(entry.distance, 0.f));
         city.customUpdateCurrentTile({});
-        EXPECT_NEAR(city.getPlaygroundSound().getVolume(), entry.volume, 0.01f);
-        EXPECT_EQ(city.getPlaygroundSound().getStatus(), entry.status);
+        EXPECT_NEAR(city.playgroundSound.getVolume(), entry.volume, 0.01f);
+        EXPECT_EQ(city.playgroundSound.getStatus(), entry.status);
     }
 }
 
@@ -287,24 +288,26 @@ TEST_F(City, ThePlaygroundMurmurIsNotHeardIndoors)
     const sf::Vector2f half = player->getGlobalCenter() - player->getPosition();
     player->setPosition(Playground - half - sf::Vector2f(650.f, 0.f));
     city.customUpdateCurrentTile({});
-    ASSERT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Playing);
+    ASSERT_EQ(city.playgroundSound.getStatus(), sf::SoundSource::Playing);
 
     city.exit();
-    EXPECT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Paused);
+    EXPECT_EQ(city.playgroundSound.getStatus(), sf::SoundSource::Paused);
     city.enter();
-    EXPECT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Playing);
-    EXPECT_NEAR(city.getPlaygroundSound().getVolume(), 50.f, 0.01f);
+    EXPECT_EQ(city.playgroundSound.getStatus(), sf::SoundSource::Playing);
+    EXPECT_NEAR(city.playgroundSound.getVolume(), 50.f, 0.01f);
 
     // Left out of earshot, it stays quiet on the way back.
     player->setPosition(Playground - half - sf::Vector2f(1500.f, 0.f));
     city.customUpdateCurrentTile({});
     city.exit();
     city.enter();
-    EXPECT_EQ(city.getPlaygroundSound().getStatus(), sf::SoundSource::Paused);
+    EXPECT_EQ(city.playgroundSound.getStatus(), sf::SoundSource::Paused);
 }
 
 TEST_F(City, TutorialTerminalAndHighlightKeys)
 {
+    // The terminal's own font, so that its transcript shows.
+    boost::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", folder / "fonts/Anonymous.ttf");
     auto& city = makeCity();
     city.poll(keyPressed(Key::End));
     ASSERT_EQ(city.shown.size(), 1u);
@@ -313,9 +316,21 @@ TEST_F(City, TutorialTerminalAndHighlightKeys)
     city.poll(keyPressed(Key::F1));
     EXPECT_EQ(city.shown.size(), 2u);
 
-    EXPECT_FALSE(city.getTerminal().isVisible());
+    // The terminal's transcript shows over the city only after its key.
+    const auto frame = [&] {
+        canvas.clear(sf::Color::Black);
+        city.draw();
+        canvas.display();
+        return canvas.getTexture().copyToImage();
+    };
+    const auto pixels = [](const sf::Image& image) {
+        return std::vector<sf::Uint8>(image.getPixelsPtr(), image.getPixelsPtr() + image.getSize().x * image.getSize().y * 4);
+    };
+    const auto plain = pixels(frame());
     city.poll(keyPressed(Key::Slash));
-    EXPECT_TRUE(city.getTerminal().isVisible());
+    EXPECT_TRUE(pixels(frame()) != plain) << "the terminal did not show";
+    city.poll(keyPressed(Key::Slash));
+    EXPECT_TRUE(pixels(frame()) == plain) << "the terminal did not go away";
 
     const auto car = carOnPlayer(city);
     ASSERT_NE(car, nullptr);
