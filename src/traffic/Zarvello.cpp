@@ -16,6 +16,7 @@
 #include "ui/MessagesWindow.hpp"
 #include "ui/ModalWindow.hpp"
 #include "world/Background.hpp"
+#include "world/MapLabels.hpp"
 #include "world/Player.hpp"
 
 namespace dz {
@@ -50,6 +51,9 @@ Zarvello::Zarvello(const SceneSetup& setup)
     const sf::Vector2f scale = background.getScale();
     playgroundPosition = {140.5f * tileSize.x * scale.x, 84.5f * tileSize.y * scale.y};
     terminal.setVisible(false);
+    if (const auto* map = background.getMapJson()) {
+        mapLabels = readMapLabels(*map);
+    }
 }
 
 Zarvello::~Zarvello()
@@ -104,7 +108,57 @@ UpdateResult Zarvello::update(sf::Time time)
     now = time;
     timestepTraffic(time);
     blinkAfterHit();
-    return Scene::update(time);
+    const auto result = Scene::update(time);
+    noteDoorsInView();
+    return result;
+}
+
+void Zarvello::noteDoorsInView()
+{
+    const auto& view = getView();
+    const sf::FloatRect shown(view.getCenter() - view.getSize() / 2.f, view.getSize());
+    const auto& background = *getBackground();
+    for (const auto& zone : background.getZones()) {
+        if (!zone.transition || doorsSeen.count(zone.name) != 0) {
+            continue;
+        }
+        // Zone rects name their first and last tiles.
+        const auto first = background.tileToPixel({zone.rect.left, zone.rect.top});
+        const auto last = background.tileToPixel({zone.rect.left + zone.rect.width + 1.f, zone.rect.top + zone.rect.height + 1.f});
+        if (shown.intersects(sf::FloatRect(first, last - first))) {
+            doorsSeen.insert(zone.name);
+        }
+    }
+}
+
+CityMapContent Zarvello::mapContent() const
+{
+    const auto& background = *getBackground();
+    const auto tiles = background.getWorldTileRect();
+    CityMapContent content;
+    content.picture = background.getTexture();
+    content.tiles = {tiles.width, tiles.height};
+    content.labels = mapLabels;
+    for (const auto& zone : background.getZones()) {
+        if (zone.transition) {
+            const sf::Vector2f centre(zone.rect.left + (zone.rect.width + 1.f) / 2.f, zone.rect.top + (zone.rect.height + 1.f) / 2.f);
+            content.doors.push_back({zone.name, centre, doorsSeen.count(zone.name) != 0});
+        }
+    }
+    if (const auto& player = getPlayer()) {
+        content.player = background.pixelToTile(player->getGlobalCenter());
+    }
+    return content;
+}
+
+void Zarvello::showMap()
+{
+    try {
+        CityMapWindow window(*this, mapContent());
+        showWindow(window);
+    } catch (const std::exception& error) {
+        getLogger()->error("could not show the city map: {}", error.what());
+    }
 }
 
 void Zarvello::blinkAfterHit()
@@ -289,6 +343,7 @@ void Zarvello::saveInto(SavedGame& game, sf::Time now) const
     Scene::saveInto(game, now);
     game.traffic = trafficEnabled;
     game.collisions = collisionsEnabled;
+    game.doorsSeen.assign(doorsSeen.begin(), doorsSeen.end());
 }
 
 void Zarvello::restoreFrom(const SavedGame& game, sf::Time now)
@@ -296,6 +351,10 @@ void Zarvello::restoreFrom(const SavedGame& game, sf::Time now)
     Scene::restoreFrom(game, now);
     trafficEnabled = game.traffic;
     collisionsEnabled = game.collisions;
+    doorsSeen.clear();
+    for (const auto& name : game.doorsSeen) {
+        doorsSeen.insert(name);
+    }
 }
 
 } // namespace dz

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <SFML/Audio/Sound.hpp>
@@ -11,6 +13,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "traffic/Traffic.hpp"
+#include "ui/CityMapWindow.hpp"
 #include "ui/HackerTerminal.hpp"
 #include "world/Scene.hpp"
 #include "world/SceneNames.hpp"
@@ -47,6 +50,8 @@ public:
     UpdateResult update(sf::Time time) override;
     using Scene::update;
     void toggleHighlight() override;
+    // The whole city drawn small, its doors named once they have been in view.
+    void showMap() override;
     // The city also keeps whether traffic and collisions are switched on.
     void saveInto(SavedGame& game, sf::Time now) const override;
     void restoreFrom(const SavedGame& game, sf::Time now) override;
@@ -72,6 +77,9 @@ protected:
 
 private:
     void collide(Vehicle& vehicle);
+    // Remembers the doors the camera shows now.
+    void noteDoorsInView();
+    CityMapContent mapContent() const;
     void showTutorial();
     void showWindow(ModalWindow& window);
     // The player blinks while a new hit would not count.
@@ -85,6 +93,9 @@ private:
     bool resumePlayground = false;
     HackerTerminal terminal;
     bool showCarWarning = true;
+    // The map's names of districts, streets and places, and the doors seen.
+    std::vector<CityMapContent::Label> mapLabels;
+    std::set<std::string> doorsSeen;
     // The crossing zones' outlines, drawn with the cars' hit boxes (key H)
     // so an author sees where cars wait for each other.
     std::vector<sf::RectangleShape> crossingOutlines;

@@ -190,6 +190,7 @@ Json toJson(const SavedGame& game)
         {"scenes", std::move(scenes)},
         {"traffic", game.traffic},
         {"collisions", game.collisions},
+        {"doorsSeen", game.doorsSeen},
         {"scriptState", game.scriptState},
     };
 }
@@ -243,6 +244,15 @@ SavedGame readSavedGame(const Json& document, const SaveChecks& checks)
     }
     game.traffic = flagAt(document, "traffic", "the file");
     game.collisions = flagAt(document, "collisions", "the file");
+    if (document.contains("doorsSeen")) {
+        const Json& doors = arrayAt(document, "doorsSeen", "the file");
+        for (std::size_t index = 0; index < doors.size(); ++index) {
+            if (!doors[index].is_string()) {
+                refuse(fmt::format("entry {} of \"doorsSeen\" is not a text", index + 1));
+            }
+            game.doorsSeen.push_back(doors[index].get<std::string>());
+        }
+    }
     game.scriptState = objectAt(document, "scriptState", "the file");
     return game;
 }

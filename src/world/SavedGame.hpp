@@ -66,6 +66,9 @@ struct SavedGame {
     std::map<std::string, SavedScene> scenes;
     bool traffic = true;
     bool collisions = true;
+    // The names of the city's doors the player has seen, which its map
+    // names; older saves without them name none.
+    std::vector<std::string> doorsSeen;
     // The scripts' persistent table, as a JSON object.
     nlohmann::json scriptState = nlohmann::json::object();
 

@@ -24,6 +24,9 @@ namespace dz {
 
 namespace {
 
+// Only the city has a map; indoors and abroad M says where to read it.
+constexpr const char* NoMapHere = "The city map (M) can only be read out in the streets of Zarvello.";
+
 constexpr float WalkingSoundInterval = 275.f;
 constexpr float PickupSoundInterval = 250.f;
 
@@ -204,6 +207,11 @@ void Scene::runModal(ModalWindow& window)
 void Scene::showHelp()
 {
     input.help();
+}
+
+void Scene::showMap()
+{
+    getDescriptionText().setText(NoMapHere);
 }
 
 // ---------------------------------------------------------------- items

@@ -105,6 +105,9 @@ public:
     virtual void runModal(ModalWindow& window);
 
     void showHelp();
+    // M: the map of the surroundings. Only the city has one; elsewhere the
+    // description text says where to read it.
+    virtual void showMap();
 
     // Items: placement from the map file and pickup.
     void createItems();

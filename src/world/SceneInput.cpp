@@ -77,6 +77,7 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
     switch (key) {
     case sf::Keyboard::A: pickupUnderPlayer(); return {};
     case sf::Keyboard::I: inventory(); return {};
+    case sf::Keyboard::M: scene.showMap(); return {};
     case sf::Keyboard::K: player->dance(); return {};
     case sf::Keyboard::L: player->arrow(); return {};
     case sf::Keyboard::O: player->spellcast(); return {};

@@ -20,6 +20,7 @@
 #include "support/Display.hpp"
 #include "support/SfmlErrors.hpp"
 #include "world/Background.hpp"
+#include "world/MapLabels.hpp"
 
 namespace {
 
@@ -143,6 +144,30 @@ TEST_F(CityMap, DistrictsStreetsAndPlacesCarryTheirNames)
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(zoneAt(*city, entry.x, entry.y).name, entry.name);
     }
+}
+
+TEST_F(CityMap, TheOverviewNamesEveryDistrictStreetAndPlaceOnItself)
+{
+    const auto city = load("Zarvello");
+    ASSERT_NE(city->getMapJson(), nullptr);
+    const auto labels = dz::readMapLabels(*city->getMapJson());
+    std::set<std::string> named;
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.text);
+        named.insert(label.text);
+        // Each name stands on the zone it names, so the HUD and the map agree.
+        EXPECT_EQ(zoneAt(*city, static_cast<int>(label.centre.x), static_cast<int>(label.centre.y)).name, label.text);
+    }
+    // Every district, street and place has its name on the map; crossings
+    // ("Central Ave / Jade St") and doors do not.
+    std::set<std::string> expected;
+    for (const auto& zone : city->getZones()) {
+        if (!zone.transition && zone.name.find('/') == std::string::npos) {
+            expected.insert(zone.name);
+        }
+    }
+    EXPECT_EQ(named, expected);
+    EXPECT_GE(named.size(), 20u);
 }
 
 TEST_F(CityMap, EachDoorIsTwoByTwoTilesOffTheRoadAndLeadsToItsScene)

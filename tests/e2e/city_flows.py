@@ -313,6 +313,43 @@ def tutorial(options):
         game.stop()
 
 
+def map_marker(picture, box):
+    """The centre of the city map's red player marker inside box, or None."""
+    spots = picture.matching(box, lambda r, g, b: (r, g, b) == (230, 30, 30))
+    if len(spots) < 40:
+        return None
+    return (sum(x for x, _ in spots) / len(spots), sum(y for _, y in spots) / len(spots))
+
+
+@flow
+def city_map(options):
+    """M shows the whole city with the player's place on it; any key closes it, and walking moves the marker."""
+    game = city_game(options)
+    try:
+        no_traffic(game)
+        game.key('m')
+        shown, box = wait_window(game, 'map.png', 'M showed no map over the window',
+                                 lambda found: found[2] - found[0] > 1200 and found[3] - found[1] > 640)
+        first = map_marker(shown, box)
+        expect(first is not None, 'the map shows no marker for the player')
+        game.key('a')
+        wait_no_window(game, 'map-closed.png', 'a key did not close the map')
+
+        # Six tiles to the right (on the map a tile is a few pixels), then the map again.
+        stride(game, 'Right', lines=6)
+        game.key('m')
+        again, box = wait_window(game, 'map-again.png', 'M did not show the map again',
+                                 lambda found: found[2] - found[0] > 1200)
+        moved = map_marker(again, box)
+        expect(moved is not None and moved[0] > first[0] + 10 and abs(moved[1] - first[1]) < 3,
+               f'the marker went from {first} to {moved} after the player walked right')
+        game.key('Escape')
+        wait_no_window(game, 'map-closed-again.png', 'Escape did not close the map')
+        expect(game.running(), 'the game ended with the map')
+    finally:
+        game.stop()
+
+
 def lane_spots(city, roads, near):
     """Road tiles where cars come by: a few tiles into the map from each entry point, nearest first."""
     spots = []

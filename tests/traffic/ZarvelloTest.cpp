@@ -1,5 +1,7 @@
 #include "traffic/Zarvello.hpp"
 
+#include <algorithm>
+
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <fmt/format.h>
 
@@ -8,6 +10,7 @@
 #include "traffic/Vehicle.hpp"
 #include "traffic/VehicleFactory.hpp"
 #include "ui/DescriptionText.hpp"
+#include "world/SavedGame.hpp"
 #include "world/SceneTestKit.hpp"
 
 namespace {
@@ -28,11 +31,24 @@ public:
     void runModal(dz::ModalWindow& window) override
     {
         shown.push_back(window.getText().getString().toAnsiString());
+        if (const auto* map = dynamic_cast<const dz::CityMapWindow*>(&window)) {
+            mapTexts.clear();
+            for (const auto& text : map->getTexts()) {
+                mapTexts.push_back(text->getString().toAnsiString());
+            }
+        }
         while (!window.poll(keyPressed(Key::Space)).handled || !closedBy(window)) {
         }
     }
 
     std::vector<std::string> shown;
+    // The names on the city map when it was last shown.
+    std::vector<std::string> mapTexts;
+
+    bool onMap(const std::string& name) const
+    {
+        return std::find(mapTexts.begin(), mapTexts.end(), name) != mapTexts.end();
+    }
 
 private:
     // Space pages through a messages window and closes the others.
@@ -365,6 +381,59 @@ TEST_F(City, HighlightingOutlinesTheCrossingZones)
     EXPECT_EQ(colourAtCorner(), outline);
     city.poll(keyPressed(Key::H));
     EXPECT_EQ(colourAtCorner(), plain);
+}
+
+TEST_F(City, TheMapNamesOnlyTheDoorsThePlayerHasSeen)
+{
+    // A city 200 tiles wide with a door beside the start and one far east.
+    writePicture("maps/Zarvello.png", 3200, 480, sf::Color(90, 90, 90));
+    auto map = cityMap();
+    map["background"] = {{"camera", "follow"}};
+    const auto door = [](const std::string& name, const std::string& rect) {
+        return nlohmann::json{{"name", name}, {"rects", {rect}}, {"transition", {{"enabled", true}, {"scene", "Shop"}}}};
+    };
+    map["zones"] = {door("Corner Shop", "4,5,5,6"), door("Far Hall", "190,5,191,6")};
+    map["labels"] = {{{"text", "Main Street"}, {"x", 20}, {"y", 10.5}, {"kind", "street"}}};
+    writeMap(map, "Zarvello");
+    auto& city = makeCity();
+    const auto look = [&city] {
+        city.draw();
+        city.update(sf::seconds(0.1f));
+    };
+    look();
+    city.poll(keyPressed(Key::M));
+    ASSERT_EQ(city.shown.size(), 1u);
+    EXPECT_EQ(city.shown[0], dz::CityMapWindow::Title);
+    EXPECT_TRUE(city.onMap("Main Street"));
+    EXPECT_TRUE(city.onMap("You"));
+    EXPECT_TRUE(city.onMap("Corner Shop"));
+    EXPECT_FALSE(city.onMap("Far Hall"));
+
+    // Once the far door has been in view, the map names it too, also after
+    // the game is saved and loaded into a new city.
+    player->setPosition(185.f * 16.f, 5.f * 16.f);
+    look();
+    city.poll(keyPressed(Key::M));
+    EXPECT_TRUE(city.onMap("Far Hall"));
+    dz::SavedGame game;
+    city.saveInto(game, sf::Time::Zero);
+    EXPECT_EQ(game.doorsSeen, (std::vector<std::string>{"Corner Shop", "Far Hall"}));
+
+    city.exit();
+    auto& later = makeCity();
+    later.restoreFrom(game, sf::Time::Zero);
+    later.poll(keyPressed(Key::M));
+    EXPECT_TRUE(later.onMap("Far Hall"));
+}
+
+TEST_F(City, ElsewhereTheMapKeySaysWhereToReadIt)
+{
+    writeMap(basicMap(), "Shop");
+    auto& scene = makeScene("Shop");
+    scene.init();
+    scene.enter();
+    scene.poll(keyPressed(Key::M));
+    EXPECT_EQ(scene.getDescriptionText().text(), "The city map (M) can only be read out in the streets of Zarvello.");
 }
 
 } // namespace

@@ -71,6 +71,7 @@ dz::SavedGame fullGame()
     game.scenes["Shop"] = dz::SavedScene{std::nullopt, {}};
     game.traffic = false;
     game.collisions = false;
+    game.doorsSeen = {"Hospital", "Zarvello Airport"};
     game.scriptState = {{"shop", {{"visits", 3}, {"open", true}, {"owner", "Zarvello"}, {"prices", {1, 2.5, "free"}}}},
         {"debt", -0.1}};
     return game;
@@ -104,6 +105,7 @@ TEST(SavedGame, EveryFieldSurvivesTheRoundTripThroughText)
     EXPECT_EQ(read.scenes, game.scenes);
     EXPECT_EQ(read.traffic, game.traffic);
     EXPECT_EQ(read.collisions, game.collisions);
+    EXPECT_EQ(read.doorsSeen, game.doorsSeen);
     EXPECT_EQ(read.scriptState, game.scriptState);
     EXPECT_TRUE(read == game);
 }
@@ -111,6 +113,13 @@ TEST(SavedGame, EveryFieldSurvivesTheRoundTripThroughText)
 TEST(SavedGame, TheDocumentCarriesItsVersion)
 {
     EXPECT_EQ(dz::toJson(fullGame()).at("version"), 1);
+}
+
+TEST(SavedGame, ASaveFromBeforeTheCityMapHasSeenNoDoors)
+{
+    auto document = dz::toJson(fullGame());
+    document.erase("doorsSeen");
+    EXPECT_TRUE(dz::readSavedGame(document, checks()).doorsSeen.empty());
 }
 
 TEST(SavedGame, WithoutChecksAnyNameIsAccepted)
@@ -199,6 +208,8 @@ TEST(SavedGame, BadDocumentsAreRefusedWithTheReason)
             "\"tile\" of the player is not a tile [column, row]"},
         {"traffic as text", [](Json& d) { d["traffic"] = "yes"; }, "\"traffic\" of the file is not true or false"},
         {"missing collisions", [](Json& d) { d.erase("collisions"); }, "the file has no \"collisions\""},
+        {"doors seen as text", [](Json& d) { d["doorsSeen"] = "Hospital"; }, "\"doorsSeen\" of the file is not a list"},
+        {"door seen as number", [](Json& d) { d["doorsSeen"][1] = 7; }, "entry 2 of \"doorsSeen\" is not a text"},
         {"player as list", [](Json& d) { d["player"] = Json::array(); }, "\"player\" of the file is not an object"},
         {"inventory as object", [](Json& d) { d["player"]["inventory"] = Json::object(); },
             "\"inventory\" of the player is not a list"},

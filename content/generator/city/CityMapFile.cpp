@@ -1,5 +1,6 @@
 #include "city/CityMapFile.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -96,6 +97,91 @@ Json vehiclesJson()
         {"assets", vehicleAssets()}};
 }
 
+// Where the city map writes its names: each district over its largest
+// block wide enough for the name, each street once along its longest stretch, each place in its middle.
+Json labelsJson()
+{
+    Json labels = Json::array();
+    const auto centre = [](const TileRect& rect) {
+        return std::pair<double, double>{(rect.left + rect.right + 1) / 2.0, (rect.top + rect.bottom + 1) / 2.0};
+    };
+    const auto add = [&labels](const std::string& text, std::pair<double, double> at, const char* kind, bool vertical) {
+        Json label{{"text", text}, {"x", at.first}, {"y", at.second}, {"kind", kind}};
+        if (vertical) {
+            label["vertical"] = true;
+        }
+        labels.push_back(label);
+    };
+    const auto area = [](const TileRect& rect) { return rect.width() * rect.height(); };
+    const auto areas = zones();
+
+    for (const auto district : {District::Woods, District::Chinatown, District::Downtown, District::Medical,
+             District::Euclid, District::Park, District::Airport}) {
+        const auto& name = districtInfo(district).name;
+        const TileRect* largest = nullptr;
+        for (const auto& zone : areas) {
+            if (zone.name != name) {
+                continue;
+            }
+            for (const auto& rect : zone.rects) {
+                // A block wide enough for the name beats a larger narrow strip.
+                const auto fits = [](const TileRect& r) { return r.width() >= 20; };
+                if (largest == nullptr || std::pair(fits(rect), area(rect)) > std::pair(fits(*largest), area(*largest))) {
+                    largest = &rect;
+                }
+            }
+        }
+        if (largest != nullptr) {
+            add(name, centre(*largest), "district", false);
+        }
+    }
+    // A street's name goes in the middle of its longest stretch between two
+    // crossings, where no other street's name can lie.
+    const auto crossings = intersections();
+    struct Stretch {
+        int length = 0;
+        std::pair<double, double> middle;
+        bool vertical = false;
+    };
+    std::map<std::string, Stretch> longest;
+    std::vector<std::string> order;
+    for (const auto& road : plan().roads) {
+        const bool vertical = road.axis == Axis::Vertical;
+        const double across = road.at + road.width() / 2.0;
+        const auto onCrossing = [&](int along) {
+            const TileXY tile = vertical ? TileXY{road.at, along} : TileXY{along, road.at};
+            return std::any_of(crossings.begin(), crossings.end(), [&](const Intersection& c) { return c.box().contains(tile); });
+        };
+        if (!longest.count(road.name)) {
+            order.push_back(road.name);
+            longest[road.name] = {};
+        }
+        int start = road.from;
+        for (int along = road.from; along <= road.to + 1; ++along) {
+            if (along <= road.to && !onCrossing(along)) {
+                continue;
+            }
+            const int length = along - start;
+            auto& best = longest[road.name];
+            if (length > best.length) {
+                const double middle = (start + along) / 2.0;
+                best = {length, vertical ? std::pair{across, middle} : std::pair{middle, across}, vertical};
+            }
+            start = along + 1;
+        }
+    }
+    for (const auto& name : order) {
+        const auto& best = longest[name];
+        if (best.length > 0) {
+            add(name, best.middle, "street", best.vertical);
+        }
+    }
+    for (const auto& spot : plan().spots) {
+        add(spot.name, centre(spot.rect), "place", false);
+    }
+    return labels;
+}
+
 } // namespace
 
 std::string cityMapFile()
@@ -116,6 +202,7 @@ std::string cityMapFile()
         {"zones", zonesJson()},
         {"items", itemsJson()},
         {"vehicles", vehiclesJson()},
+        {"labels", labelsJson()},
     };
     return jsonText(map);
 }
