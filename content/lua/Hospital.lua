@@ -56,7 +56,7 @@ function onWaitingArea(scene, zone)
     return true
 end
 
-function onVendingMachine(scene, zone)
+function onVendingMachine(scene, machine)
     if not Common.ask(scene, "The vending machine offers a bag of crisps for $2. Buy one?") then
         return true
     end

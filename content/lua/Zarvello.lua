@@ -222,3 +222,32 @@ end
 function onCampGate(scene, zone)
     return Common.ask(scene, "A sign on the door: \"CAMP EVERGREEN\nCLOSED SINCE 1987. PROBABLY.\"\n\nGo in anyway?")
 end
+
+-- The shops and offices the player cannot go into answer the door with a line
+-- of their own, or one of the city's usual excuses.
+local closedDoors = {
+    ["Tea"] = "A note on the door: \"Back in five minutes.\" It is dated last spring.",
+    ["Karaoke"] = "Locked. From inside, faintly, someone is still singing the same ballad.",
+    ["Bakery"] = "Closed. The smell of fresh buns comes through the letterbox, just to be cruel.",
+    ["Kung Fu"] = "\"Class in progress. Do not disturb.\" You hear a very polite \"Hi-yah!\"",
+    ["Fortunes"] = "A card in the window: \"You will not get in today.\" Accurate.",
+    ["Times"] = "The Zarvello Times is printing. A sign says: \"Papers at the newsstand.\"",
+    ["Megacorp"] = "The revolving door revolves you straight back out. You do not have a badge.",
+    ["Hotel"] = "\"Fully booked.\" The doorman looks at your cap and nods sadly.",
+    ["Bank"] = "The bank is closed. Your interest of $0.00 will have to wait until Monday.",
+    ["Cinema"] = "Tonight's film: \"Closed for Renovation 2\". Doors open at never.",
+    ["School"] = "Locked. It is a holiday. Somewhere a teacher is very relieved.",
+    ["Pharmacy"] = "\"Back soon. Take two of these and knock again in the morning.\"",
+    ["Dentist"] = "The door is locked. You are, secretly, very relieved.",
+}
+
+local closedExcuses = {
+    "Closed for renovation. The paint on the sign is still wet.",
+    "Locked. A sign says \"Open 9 to 5\"; it does not say which days.",
+    "Nobody answers. The place is closed for a staff party, by the sound of it.",
+}
+
+function onClosedDoor(scene, zone)
+    Common.say(scene, closedDoors[zone:getName()] or Common.pick(closedExcuses))
+    return true
+end

@@ -402,7 +402,12 @@ void Scene::toggleHighlight()
 
 void Scene::adjustView()
 {
-    movement->follow(player.get());
+    float coveredTop = 0.f;
+    if (hud && hud->isVisible()) {
+        const auto& bar = hud->getBar();
+        coveredTop = bar.getPosition().y + bar.getSize().y;
+    }
+    movement->follow(player.get(), coveredTop);
 }
 
 UpdateResult Scene::update(sf::Time time)

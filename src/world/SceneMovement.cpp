@@ -18,6 +18,8 @@ constexpr float ZoomStep = 0.035f;
 // Repeated zoom steps add float rounding; without some slack the last
 // allowed step back to a limit could be refused.
 constexpr float ZoomSlack = 1e-4f;
+// Window pixels kept free between the HUD and the top of the player.
+constexpr float HudClearance = 4.f;
 
 bool held(sf::Keyboard::Key key)
 {
@@ -124,7 +126,7 @@ void SceneMovement::zoom(float delta)
     }
 }
 
-void SceneMovement::follow(const Player* player)
+void SceneMovement::follow(const Player* player, float coveredTop)
 {
     if (background->getCameraMode() != CameraMode::Follow || player == nullptr) {
         return;
@@ -145,8 +147,17 @@ void SceneMovement::follow(const Player* player)
         }
         return position;
     };
-    camera.setCenter(along(centre.x, halfWidth, map.width, size.x, camera.getCenter().x),
-        along(centre.y, halfHeight, map.height, size.y, camera.getCenter().y));
+    float centreY = along(centre.y, halfHeight, map.height, size.y, camera.getCenter().y);
+    // At a map's top edge the view would leave the player under the band the
+    // HUD covers; it moves up instead, showing a strip above the map.
+    if (coveredTop > 0.f && window.y > 0) {
+        const float band = (coveredTop + HudClearance) * size.y / static_cast<float>(window.y);
+        const float top = player->getGlobalBounds().top;
+        if (top < centreY - size.y / 2.f + band) {
+            centreY = top - band + size.y / 2.f;
+        }
+    }
+    camera.setCenter(along(centre.x, halfWidth, map.width, size.x, camera.getCenter().x), centreY);
 }
 
 } // namespace dz

@@ -30,8 +30,9 @@ public:
 
     // One wheel movement; maps without zoom limits do not zoom.
     void zoom(float delta);
-    // Moves the camera after the player on maps that follow it.
-    void follow(const Player* player);
+    // Moves the camera after the player on maps that follow it, keeping the
+    // player below the top `coveredTop` window pixels (where the HUD is).
+    void follow(const Player* player, float coveredTop = 0.f);
 
     sf::View& view() { return camera; }
     const sf::View& view() const { return camera; }

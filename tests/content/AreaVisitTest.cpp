@@ -198,6 +198,22 @@ protected:
 
     // From the city into `area`; the desert and Africa by plane, with a
     // ticket handed over at the gate.
+    // From `area` back to the city the way the player came (by plane first
+    // from abroad).
+    void home(dz::GameScreen& game, const std::string& area)
+    {
+        const bool flown = area == "ArizonaDesert" || area == "Africa";
+        const auto back = flown ? std::string("ZarvelloAirport") : std::string("Zarvello");
+        const auto door = doorTo(current(game), back);
+        ASSERT_TRUE(door);
+        ASSERT_TRUE(through(game, *door, back));
+        if (flown) {
+            const auto exit = doorTo(current(game), "Zarvello");
+            ASSERT_TRUE(exit);
+            ASSERT_TRUE(through(game, *exit, "Zarvello"));
+        }
+    }
+
     void travel(dz::GameScreen& game, const std::string& area)
     {
         if (area == "ArizonaDesert" || area == "Africa") {
@@ -318,6 +334,72 @@ TEST_F(AreaVisit, EveryItemTypeInTheResourceFolderLoads)
     EXPECT_EQ(sfml.text(), "");
 }
 
+TEST_F(AreaVisit, EveryShutDoorOfTheCityAnswersSpaceWithALine)
+{
+    auto game = build();
+    auto& city = current(*game);
+    int doors = 0;
+    for (const auto& zone : city.getBackground()->getZones()) {
+        if (zone.onSelect != "onClosedDoor") {
+            continue;
+        }
+        SCOPED_TRACE(zone.name);
+        standOn(city, {zone.rect.left, zone.rect.top});
+        const auto described = city.getDescriptionText().text();
+        // The door answers in the caption, without a window, and nobody moves.
+        press(*game, Key::Space);
+        const auto answer = city.getDescriptionText().text();
+        EXPECT_FALSE(answer.empty());
+        EXPECT_NE(answer, described);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(current(*game).getName(), "Zarvello");
+        expectCaptionFits(city);
+        ++doors;
+    }
+    EXPECT_GE(doors, 20);
+    EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+TEST_F(AreaVisit, NothingToUseLiesUnderTheHudWhereThePlayerArrives)
+{
+    auto game = build();
+    for (const auto& area : Areas) {
+        SCOPED_TRACE(area);
+        travel(*game, area);
+        auto& scene = current(*game);
+        game->draw();
+        const auto& bar = game->getHud()->getBar();
+        const float band = bar.getPosition().y + bar.getSize().y;
+        const sf::FloatRect window(0.f, 0.f, 1280.f, 720.f);
+        // What the player sees of a world rectangle, in window pixels.
+        const auto shown = [&](sf::FloatRect world) {
+            const auto first = canvas.mapCoordsToPixel({world.left, world.top}, scene.getView());
+            const auto last = canvas.mapCoordsToPixel({world.left + world.width, world.top + world.height}, scene.getView());
+            return sf::FloatRect(sf::Vector2f(first), sf::Vector2f(last - first));
+        };
+        const auto clearOfTheHud = [&](sf::FloatRect onScreen) {
+            sf::FloatRect seen;
+            return !onScreen.intersects(window, seen) || seen.top >= band;
+        };
+        const auto& background = *scene.getBackground();
+        for (const auto& zone : background.getZones()) {
+            if (zone.transition) {
+                const auto first = background.tileToPixel({zone.rect.left, zone.rect.top});
+                const auto last = background.tileToPixel({zone.rect.left + zone.rect.width + 1.f, zone.rect.top + zone.rect.height + 1.f});
+                EXPECT_TRUE(clearOfTheHud(shown({first, last - first}))) << "door " << zone.name;
+            }
+        }
+        for (const auto& item : scene.getItems()) {
+            EXPECT_TRUE(clearOfTheHud(shown(item->getGlobalBounds()))) << item->getDescription().name;
+        }
+        const auto player = shown(game->getPlayer()->getGlobalBounds());
+        EXPECT_GE(player.top, band);
+
+        // Back to the city for the next area.
+        home(*game, area);
+    }
+}
+
 TEST_F(AreaVisit, EveryAreaCanBeEnteredWalkedTalkedToAndLeftWithoutAScriptError)
 {
     auto game = build();
@@ -368,16 +450,7 @@ TEST_F(AreaVisit, EveryAreaCanBeEnteredWalkedTalkedToAndLeftWithoutAScriptError)
         EXPECT_TRUE(obtainable || scene.getItems().size() < placed);
 
         // And out again the way the player came.
-        const bool flown = area == "ArizonaDesert" || area == "Africa";
-        const auto back = flown ? std::string("ZarvelloAirport") : std::string("Zarvello");
-        const auto door = doorTo(scene, back);
-        ASSERT_TRUE(door);
-        ASSERT_TRUE(through(*game, *door, back));
-        if (flown) {
-            const auto exit = doorTo(current(*game), "Zarvello");
-            ASSERT_TRUE(exit);
-            ASSERT_TRUE(through(*game, *exit, "Zarvello"));
-        }
+        home(*game, area);
         for (int frame = 0; frame < 3; ++frame) {
             game->update();
             game->draw();
@@ -417,6 +490,10 @@ TEST_F(AreaVisit, QuestsPayHealSellAndRefuseAsTheyShould)
             ""},
         {"healthy people are sent home", "Hospital", 30.f, 100, {}, "nurse", {{K::Space}}, 30.f, 100, {}, {},
             "perfectly healthy"},
+        {"the vending machine sells crisps on A", "Hospital", 5.f, 40, {}, "vending_machine", {{K::Space}}, 3.f, 45,
+            {}, {}, "crisps for $2"},
+        {"the vending machine wants its $2", "Hospital", 1.f, 40, {}, "vending_machine", {{K::Space}}, 1.f, 40, {}, {},
+            "crisps for $2"},
         {"dumplings restore health", "ChineseRestaurantInterior", 5.f, 50, {}, "waiter", {{K::Space}}, 0.f, 70, {},
             {}, ""},
         {"no dumplings without the money", "ChineseRestaurantInterior", 4.f, 50, {}, "waiter",

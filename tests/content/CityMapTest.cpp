@@ -159,10 +159,10 @@ TEST_F(CityMap, TheOverviewNamesEveryDistrictStreetAndPlaceOnItself)
         EXPECT_EQ(zoneAt(*city, static_cast<int>(label.centre.x), static_cast<int>(label.centre.y)).name, label.text);
     }
     // Every district, street and place has its name on the map; crossings
-    // ("Central Ave / Jade St") and doors do not.
+    // ("Central Ave / Jade St"), doors and shut shop doors do not.
     std::set<std::string> expected;
     for (const auto& zone : city->getZones()) {
-        if (!zone.transition && zone.name.find('/') == std::string::npos) {
+        if (!zone.transition && zone.onSelect != "onClosedDoor" && zone.name.find('/') == std::string::npos) {
             expected.insert(zone.name);
         }
     }
@@ -170,7 +170,7 @@ TEST_F(CityMap, TheOverviewNamesEveryDistrictStreetAndPlaceOnItself)
     EXPECT_GE(named.size(), 20u);
 }
 
-TEST_F(CityMap, EachDoorIsTwoByTwoTilesOffTheRoadAndLeadsToItsScene)
+TEST_F(CityMap, EachDoorCoversItsDoorAndTheStepInFrontAndLeadsToItsScene)
 {
     const auto city = load("Zarvello");
     const std::map<std::string, std::string> doors{
@@ -194,13 +194,17 @@ TEST_F(CityMap, EachDoorIsTwoByTwoTilesOffTheRoadAndLeadsToItsScene)
         EXPECT_EQ(zone.transition->scene, doors.at(zone.name));
         EXPECT_TRUE(zone.transition->enabled);
         EXPECT_FALSE(zone.description.empty());
-        EXPECT_EQ(zone.rect.width, 1.f); // inclusive edges: two tiles
-        EXPECT_EQ(zone.rect.height, 1.f);
-        // Standing on any of the four tiles finds the door.
-        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
-            const int x = static_cast<int>(zone.rect.left) + dx;
-            const int y = static_cast<int>(zone.rect.top) + dy;
-            EXPECT_EQ(zoneAt(*city, x, y).name, zone.name);
+        // Inclusive edges: two tiles wide, three deep (the door in the
+        // building's front and the two-tile step before it).
+        EXPECT_EQ(zone.rect.width, 1.f);
+        EXPECT_EQ(zone.rect.height, 2.f);
+        // Standing on any of the six tiles finds the door.
+        for (int dy = 0; dy <= 2; ++dy) {
+            for (int dx = 0; dx <= 1; ++dx) {
+                const int x = static_cast<int>(zone.rect.left) + dx;
+                const int y = static_cast<int>(zone.rect.top) + dy;
+                EXPECT_EQ(zoneAt(*city, x, y).name, zone.name);
+            }
         }
     }
     EXPECT_EQ(found.size(), doors.size());

@@ -302,6 +302,12 @@ function Fake.player()
     return p
 end
 
+function Fake.zone(name)
+    local zone = {__kind = "Zone", zoneName = name}
+    function zone:getName() check(isObject(self, "Zone"), "Zone:getName"); return self.zoneName end
+    return zone
+end
+
 function Fake.scene(name, width, height)
     local s = { __kind = "Scene", sceneName = name, width = width, height = height, player = Fake.player(),
                 caption = "" }
@@ -393,7 +399,7 @@ TEST_F(SceneScripts, EveryCallbackOfEveryMapRunsWithEveryAnswer)
         calls.push_back({map.value("onTileUpdate", std::string("onTileUpdate")), ", 20, 10"});
         for (const auto& zone : map.at("zones")) {
             if (zone.contains("onSelect")) {
-                calls.push_back({zone.at("onSelect"), ", {}"});
+                calls.push_back({zone.at("onSelect"), ", Fake.zone(" + nlohmann::json(zone.at("name")).dump() + ")"});
             }
         }
         if (map.contains("items")) {

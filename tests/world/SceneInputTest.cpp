@@ -406,8 +406,9 @@ TEST_F(SceneInput, TheCameraFollowsThePlayerWithinTheMap)
     };
     const Case cases[] = {
         {{1000.f, 1000.f}, {1000.f, 1000.f}},
-        // Near the left and top edges the view stays where it was.
-        {{100.f, 200.f}, {1000.f, 1000.f}},
+        // Near the left edge the view stays where it was; near the top it
+        // rises until the player stands clear of the HUD (66 pixels).
+        {{100.f, 200.f}, {1000.f, 192.f - 66.f + 360.f}},
         {{2500.f, 1900.f}, {1920.f, 1560.f}},
         {{640.f, 360.f}, {640.f, 360.f}},
         {{1920.f, 1560.f}, {1920.f, 1560.f}},
@@ -424,6 +425,28 @@ TEST_F(SceneInput, TheCameraFollowsThePlayerWithinTheMap)
     player->setPosition(2500.f, 1900.f);
     scene.adjustView();
     EXPECT_EQ(scene.getView().getCenter(), sf::Vector2f(2240.f, 1740.f));
+}
+
+TEST_F(SceneInput, AtTheMapsTopEdgeThePlayerStaysClearOfTheHud)
+{
+    auto& scene = enteredScene({{"background", {{"scale", {{"x", 4}, {"y", 4}}}, {"camera", "follow"}}}});
+    // Walked up to the top edge: the camera has followed to the top.
+    for (const float y : {1000.f, 700.f, 400.f, 100.f, 0.f}) {
+        player->setPosition(1000.f, y);
+        scene.adjustView();
+    }
+    const auto onScreen = canvas.mapCoordsToPixel(player->getPosition(), scene.getView());
+    EXPECT_EQ(onScreen.y, 66);
+    EXPECT_EQ(scene.getView().getCenter().x, 1008.f);
+
+    // With the HUD hidden (the period key) nothing covers the top: the view
+    // keeps to the map.
+    press(scene, sf::Keyboard::Period);
+    for (const float y : {400.f, 352.f, 100.f, 0.f}) {
+        player->setPosition(1000.f, y);
+        scene.adjustView();
+    }
+    EXPECT_EQ(scene.getView().getCenter().y, 360.f);
 }
 
 TEST_F(SceneInput, AFixedCameraNeverMoves)

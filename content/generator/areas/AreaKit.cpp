@@ -213,22 +213,6 @@ Canvas waterCooler()
     return w;
 }
 
-Canvas vendingMachine(Ink body)
-{
-    Canvas v(22, 34);
-    v.rect(0, 0, 22, 34, body);
-    v.rect(2, 3, 13, 22, Ink::Ice);
-    for (int y = 5; y < 24; y += 5) {
-        for (int x = 3; x < 14; x += 3) {
-            v.rect(x, y, 2, 3, (x + y) % 3 == 0 ? Ink::Red : (x + y) % 3 == 1 ? Ink::Gold : Ink::Grass);
-        }
-    }
-    v.rect(17, 6, 3, 6, Ink::Slate);
-    v.rect(3, 28, 12, 3, Ink::Outline);
-    v.hline(0, 21, 0, light(body));
-    return v;
-}
-
 Canvas bench(int width, Ink wood)
 {
     Canvas b(width, 12);

@@ -51,7 +51,6 @@ Canvas crate(int size);
 Canvas lamp(Ink shade);
 Canvas cabinet(int width, int height, Ink body);
 Canvas waterCooler();
-Canvas vendingMachine(Ink body);
 Canvas bench(int width, Ink wood);
 
 } // namespace piece

@@ -200,7 +200,7 @@ Canvas hospital()
     room.place(monitor(), 4 * T + 2, 8 * T + 6);
     room.place(monitor(), 12 * T + 2, 8 * T + 6);
     // The waiting area: rows of chairs, a table of very old magazines, a
-    // water cooler and the vending machine.
+    // water cooler (the vending machine is an item of the map, used with A).
     for (int i = 0; i < 5; ++i) {
         room.place(piece::chair(Ink::Sky), (28 + i * 2) * T + 2, 11 * T);
         room.place(piece::chair(Ink::Sky), (28 + i * 2) * T + 2, 14 * T);
@@ -209,7 +209,6 @@ Canvas hospital()
     c.rect(31 * T + 6, 12 * T + 14, 8, 5, Ink::Rose);
     c.rect(32 * T + 4, 12 * T + 13, 8, 5, Ink::Lemon);
     room.place(piece::waterCooler(), 27 * T, 8 * T + 8);
-    room.place(piece::vendingMachine(Ink::Red), 36 * T, 2 * T + 10);
     room.place(piece::pottedPlant(14, 6), 2 * T, 16 * T + 4);
     room.place(piece::pottedPlant(14, 7), 37 * T, 16 * T + 4);
     room.place(piece::pottedPlant(12, 8), 26 * T, 3 * T);

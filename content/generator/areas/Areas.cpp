@@ -56,12 +56,12 @@ Area hospitalArea()
             {"Reception", "The reception desk. The nurse sees everyone, eventually.", {12, 3, 27, 9}},
             {"Ward", "The ward. Quiet please: people are getting better.", {1, 8, 12, 17}},
             {"Waiting Area", "The waiting area. Press SPACE to sit and wait.", {27, 9, 38, 17}, "onWaitingArea"},
-            {"Vending Machine", "A vending machine: crisps and regret. Press SPACE.", {35, 3, 38, 6},
-                "onVendingMachine"},
+            {"Vending Machine", "A vending machine: crisps and regret. Press A in front of it.", {35, 3, 38, 6}},
         },
         {
             {"nurse", 21, 7, Person, "onNurse"},
             {"doctor", 8, 13, Person, "onDoctor"},
+            {"vending_machine", 36, 2, Person, "onVendingMachine"},
             {"lollipop", 15, 7, 0.0, {}, 90.F},
         },
         "music/hospital.wav"};
@@ -159,9 +159,11 @@ Area campArea()
             {"ranger", 27, 25, Walker, "onRanger"},
             {"owl", 44, 21, 2 * Walker, "onOwl"},
             {"logbook", 50, 14},
-            {"camp_note", 18, 18, 0.0, "onNoteChipmunk"},
-            {"camp_note", 26, 18, 0.0, "onNoteBadger"},
-            {"camp_note", 38, 18, 0.0, "onNoteMoose"},
+            // In front of the cabins, low enough to stay clear of the HUD
+            // where the player arrives.
+            {"camp_note", 18, 20, 0.0, "onNoteChipmunk"},
+            {"camp_note", 26, 20, 0.0, "onNoteBadger"},
+            {"camp_note", 38, 20, 0.0, "onNoteMoose"},
         },
         "music/camp.wav"};
 }
@@ -184,7 +186,8 @@ Area airportArea()
             {"Lounge", "The lounge. Soft music, hard seats.", {42, 16, 59, 28}},
         },
         {
-            {"ticket_agent", 31, 13, Walker, "onTicketAgent"},
+            // Out in front of the desk, below the HUD where the player arrives.
+            {"ticket_agent", 31, 16, Walker, "onTicketAgent"},
             {"traveller", 48, 21, Walker, "onTraveller"},
             {"sunglasses", 12, 22},
         },

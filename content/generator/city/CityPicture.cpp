@@ -55,6 +55,7 @@ public:
         plantHedges();
         plantTrees();
         placeStreetFurniture();
+        placeSignposts();
         std::stable_sort(standing.begin(), standing.end(),
             [](const Standing& a, const Standing& b) { return a.foot < b.foot; });
         for (const auto& thing : standing) {
@@ -791,6 +792,83 @@ private:
     }
 
     // Street lamps, benches, bins and hydrants along the pavements.
+    // Green direction signs on the north-west corner of the main crossings,
+    // one board for each far-off place the player looks for, its arrow
+    // pointing the way to go first (along the longer stretch).
+    void placeSignposts()
+    {
+        struct Place {
+            std::string word;
+            TileXY at;
+        };
+        const std::vector<Place> places{{"AIRPORT", {177, 89}}, {"HOSPITAL", {142, 40}}, {"CHINATOWN", {40, 30}},
+            {"PARK", {143, 71}}, {"WOODS", {30, 6}}};
+        const std::vector<std::pair<std::string, std::string>> corners{{"Maple Street", "Jade Street"},
+            {"Central Avenue", "Zarvello Avenue"}, {"Central Avenue", "Mercy Street"}, {"Lotus Street", "Dragon Street"},
+            {"Maple Street", "Court Street"}};
+        for (const auto& crossing : intersections()) {
+            const std::pair names{crossing.horizontal->name, crossing.vertical->name};
+            if (std::find(corners.begin(), corners.end(), names) == corners.end()) {
+                continue;
+            }
+            const auto box = crossing.box();
+            const TileXY centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+            std::vector<std::pair<std::string, Heading>> boards;
+            for (const auto& place : places) {
+                const int dx = place.at.x - centre.x;
+                const int dy = place.at.y - centre.y;
+                // Nearly there: the place itself is in sight.
+                if (std::abs(dx) + std::abs(dy) < 16) {
+                    continue;
+                }
+                const Heading heading = std::abs(dx) >= std::abs(dy) ? (dx > 0 ? Heading::East : Heading::West)
+                                                                     : (dy > 0 ? Heading::South : Heading::North);
+                boards.push_back({place.word, heading});
+            }
+            const int px = (box.left - 1) * T + 8;
+            const int foot = box.top * T - 1;
+            standing.push_back({foot, [px, foot, boards](Canvas& c) { paintSignpost(c, px, foot, boards); }});
+        }
+    }
+
+    enum class Heading { North, East, South, West };
+
+    static void paintSignpost(Canvas& c, int postX, int foot, const std::vector<std::pair<std::string, Heading>>& boards)
+    {
+        constexpr int BoardHeight = 9;
+        constexpr int Arrow = 6;
+        int textWidth = 0;
+        for (const auto& board : boards) {
+            textWidth = std::max(textWidth, PixelFont::width(board.first));
+        }
+        const int width = textWidth + Arrow + 7;
+        const int height = static_cast<int>(boards.size()) * (BoardHeight + 1) + 16;
+        // The post stands at the boards' right end, so they reach over the
+        // corner's pavement and lot and never over the traffic.
+        Canvas sign(width + 2, height + 1);
+        const int post = width - 2;
+        sign.rect(post - 1, 0, 3, height, Ink::Slate);
+        sign.vline(post + 1, 0, height - 1, Ink::Stone);
+        int y = 0;
+        for (const auto& [word, heading] : boards) {
+            sign.rect(0, y, width, BoardHeight, Ink::Forest);
+            sign.frame(0, y, width, BoardHeight, Ink::White);
+            const bool arrowLeft = heading == Heading::West;
+            const int textX = arrowLeft ? Arrow + 4 : 3;
+            PixelFont::draw(sign, word, textX, y + 2, Ink::White);
+            const int ax = arrowLeft ? 2 : width - Arrow - 2;
+            const int my = y + BoardHeight / 2;
+            switch (heading) {
+            case Heading::East: sign.polygon({{ax, my - 3}, {ax + Arrow - 1, my}, {ax, my + 3}}, Ink::Lemon); break;
+            case Heading::West: sign.polygon({{ax + Arrow - 1, my - 3}, {ax, my}, {ax + Arrow - 1, my + 3}}, Ink::Lemon); break;
+            case Heading::North: sign.polygon({{ax, my + 2}, {ax + 2, my - 3}, {ax + 5, my + 2}}, Ink::Lemon); break;
+            case Heading::South: sign.polygon({{ax, my - 2}, {ax + 2, my + 3}, {ax + 5, my - 2}}, Ink::Lemon); break;
+            }
+            y += BoardHeight + 1;
+        }
+        c.stamp(sign, postX - post, foot - height, 2, 1);
+    }
+
     void placeStreetFurniture()
     {
         const auto crossings = intersections();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -488,6 +489,18 @@ struct Label {
 
 } // namespace
 
+std::string signName(const std::string& sign)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char letter : sign) {
+        const auto byte = static_cast<unsigned char>(letter);
+        name += static_cast<char>(wordStart ? std::toupper(byte) : std::tolower(byte));
+        wordStart = letter == ' ';
+    }
+    return name;
+}
+
 std::vector<ZoneArea> zones()
 {
     std::vector<Label> labels;
@@ -548,7 +561,11 @@ std::vector<ZoneArea> zones()
     for (const auto& building : plan().buildings) {
         if (building.entrance) {
             const auto& door = *building.entrance;
-            grid.fill(building.doorZone(), labelOf({door.name, door.description, door.scene, door.onSelect}));
+            grid.fill(building.entryZone(), labelOf({door.name, door.description, door.scene, door.onSelect}));
+        } else if (building.facade()) {
+            const auto name = signName(building.sign);
+            grid.fill(building.entryZone(),
+                labelOf({name, name + ": the door is shut. Press SPACE to knock.", {}, ClosedDoorFunction}));
         }
     }
 

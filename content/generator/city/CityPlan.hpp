@@ -94,9 +94,15 @@ struct Building {
     std::optional<Entrance> entrance;
     int doorColumn = -1; // first of the two door columns; -1 centres the door
 
-    // The two columns of the door (left one) and the 2 x 2 zone in front of it.
+    // The two columns of the door (left one) and the 2 x 2 doorstep in front of it.
     int door() const { return doorColumn >= 0 ? doorColumn : rect.left + rect.width() / 2 - 1; }
     TileRect doorZone() const { return {door(), rect.bottom + 1, door() + 1, rect.bottom + 2}; }
+    // Where SPACE reaches the door: the door itself and its doorstep, so the
+    // player standing at the door (whose middle is a tile above the feet)
+    // is already there.
+    TileRect entryZone() const { return {door(), rect.bottom, door() + 1, rect.bottom + 2}; }
+    // A signed building without a way in answers its door with a line.
+    bool facade() const { return !entrance && !sign.empty(); }
 };
 
 // Ground and furniture that are not buildings.
@@ -197,5 +203,10 @@ struct ZoneArea {
     std::vector<TileRect> rects;
 };
 std::vector<ZoneArea> zones();
+
+// The script function a facade's door zone runs.
+constexpr const char* ClosedDoorFunction = "onClosedDoor";
+// "KUNG FU" -> "Kung Fu": how a facade's sign names its door zone.
+std::string signName(const std::string& sign);
 
 } // namespace dz::content::city

@@ -470,6 +470,31 @@ std::vector<Canvas> walletFrames()
     }));
 }
 
+// The hospital's vending machine: a red cabinet with a window of snacks and a
+// coin slot whose light blinks, outlined like every standing thing.
+std::vector<Canvas> vendingMachineFrames()
+{
+    std::vector<Canvas> frames;
+    for (int frame = 0; frame < 2; ++frame) {
+        Canvas v(24, 36);
+        v.rect(1, 1, 22, 34, Ink::Red);
+        v.frame(0, 0, 24, 36, Ink::Outline);
+        v.hline(1, 22, 1, Ink::Rose);
+        v.rect(3, 4, 13, 22, Ink::Ice);
+        v.frame(2, 3, 15, 24, Ink::Outline);
+        for (int y = 6; y < 25; y += 5) {
+            for (int x = 4; x < 15; x += 3) {
+                v.rect(x, y, 2, 3, (x + y) % 3 == 0 ? Ink::Gold : (x + y) % 3 == 1 ? Ink::Grass : Ink::Orange);
+            }
+        }
+        v.rect(18, 6, 3, 7, Ink::Slate);
+        v.rect(19, 15, 2, 2, frame == 0 ? Ink::Lime : Ink::Forest);
+        v.rect(4, 29, 12, 3, Ink::Outline);
+        frames.push_back(std::move(v));
+    }
+    return frames;
+}
+
 std::vector<Canvas> lollipopFrames()
 {
     return glinting(thing({
@@ -716,6 +741,8 @@ std::vector<ItemType> areaItemTypes()
             person, nurseFrames},
         {"doctor", "Dr. Okafor", "The doctor on duty. Full of health tips. Press A to talk.", false, 32, 48, 450,
             person, doctorFrames},
+        {"vending_machine", "Vending Machine", "Crisps and regret, $2 a bag. Press A to buy.", false, 24, 36, 700,
+            HitBox{0, 18, 24, 18}, vendingMachineFrames},
         {"lollipop", "Lollipop", "A free lollipop for brave patients. Sugar-free, flavour-free.", true, 16, 16, 250,
             tile, lollipopFrames},
         // Courthouse
