@@ -97,6 +97,7 @@ void from_json(const json& value, ItemInfo& info)
     readValue(value, "description", info.description);
     readValue(value, "texture", info.texture);
     readValue(value, "obtainable", info.obtainable);
+    readValue(value, "solid", info.solid);
     readOptionalVector(value, "size", info.size);
     readOptionalVector(value, "scale", info.scale);
     readNumberValue(value, "frame-count", info.frameCount);

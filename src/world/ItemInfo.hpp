@@ -44,6 +44,9 @@ struct ItemInfo {
     unsigned timeStep = 55;
     std::optional<UnsignedRect> hitbox;
     bool obtainable = false;
+    // Stands in the player's way (people, animals, stalls); small things on
+    // the ground do not.
+    bool solid = false;
     float respawnDelay = 0.f;
 };
 

@@ -9,6 +9,7 @@
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
 #include "world/Background.hpp"
+#include "world/BlockedAreas.hpp"
 #include "world/Item.hpp"
 #include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
@@ -59,6 +60,7 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
     addDrawable(background);
     sceneItems = std::make_unique<SceneItems>(name, background, itemFactory, luaState, logger);
     movement = std::make_unique<SceneMovement>(background, target, foundView);
+    movement->setBlocked(readBlockedAreas(*background));
 
     const auto size = target.getSize();
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
@@ -293,7 +295,17 @@ PollResult Scene::privatePollHandler(const sf::Event& event)
 
 bool Scene::walkPlayer(float step)
 {
-    return player && movement->walk(*player, step);
+    if (!player) {
+        return false;
+    }
+    // People, animals and stalls stand in the way.
+    solids.clear();
+    for (const auto& item : sceneItems->items()) {
+        if (item->getDescription().solid) {
+            solids.push_back(item->getGlobalHitBox());
+        }
+    }
+    return movement->walk(*player, step, solids);
 }
 
 void Scene::animeCallback()

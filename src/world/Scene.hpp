@@ -192,6 +192,8 @@ private:
     TileInfo currentTile;
     std::shared_ptr<ItemFactory> itemFactory;
     sf::Time currentTime;
+    // The boxes of the scene's solid things, gathered for each step.
+    std::vector<sf::FloatRect> solids;
     std::unique_ptr<DelayedSound> walkingSound;
     std::unique_ptr<DelayedSound> pickupSound;
     // Cut when the scene goes, whatever exit did or did not do.

@@ -2,6 +2,7 @@
 
 #include "core/KeyState.hpp"
 #include "world/Background.hpp"
+#include "world/BlockedAreas.hpp"
 #include "world/Player.hpp"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ bool SceneMovement::anyArrowHeld()
            held(sf::Keyboard::Down);
 }
 
-bool SceneMovement::walk(Player& player, float step) const
+bool SceneMovement::walk(Player& player, float step, const std::vector<sf::FloatRect>& solids) const
 {
     if (held(sf::Keyboard::LShift)) {
         step += RunBonus;
@@ -49,6 +50,12 @@ bool SceneMovement::walk(Player& player, float step) const
     }
     // The map's edges are 0 and the picture's size; its position is not added.
     const auto bounds = background->getGlobalBounds();
+    // The player's feet stop at walls and at solid things; each axis on its
+    // own, so a diagonal walk slides along what holds it.
+    const auto travel = [&](float delta, bool horizontal) {
+        const auto feet = player.getGlobalHitBox();
+        return freeTravel(feet, freeTravel(feet, delta, horizontal, blocked), horizontal, solids);
+    };
     bool moved = false;
 
     // At the left or right edge the player stays put, also vertically.
@@ -57,15 +64,17 @@ bool SceneMovement::walk(Player& player, float step) const
         if (left == 0.f) {
             return false;
         }
-        player.setGlobalLeft(std::max(0.f, left - step));
-        moved = true;
+        const float delta = travel(std::max(0.f, left - step) - left, true);
+        player.setGlobalLeft(left + delta);
+        moved = delta != 0.f;
     } else if (held(sf::Keyboard::Right)) {
         const float right = player.getGlobalRight();
         if (right == bounds.width) {
             return false;
         }
-        player.setGlobalRight(std::min(bounds.width, right + step));
-        moved = true;
+        const float delta = travel(std::min(bounds.width, right + step) - right, true);
+        player.setGlobalRight(right + delta);
+        moved = delta != 0.f;
     }
 
     // At the top or bottom edge only the vertical part is refused; a
@@ -75,15 +84,17 @@ bool SceneMovement::walk(Player& player, float step) const
         if (top == 0.f) {
             return moved;
         }
-        player.setGlobalTop(std::max(0.f, top - step));
-        moved = true;
+        const float delta = travel(std::max(0.f, top - step) - top, false);
+        player.setGlobalTop(top + delta);
+        moved = moved || delta != 0.f;
     } else if (held(sf::Keyboard::Down)) {
         const float bottom = player.getGlobalBottom();
         if (bottom >= bounds.height) {
             return moved;
         }
-        player.setGlobalBottom(std::min(bounds.height, bottom + step));
-        moved = true;
+        const float delta = travel(std::min(bounds.height, bottom + step) - bottom, false);
+        player.setGlobalBottom(bottom + delta);
+        moved = moved || delta != 0.f;
     }
     return moved;
 }

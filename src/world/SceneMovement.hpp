@@ -4,6 +4,8 @@
 #include <SFML/Graphics/View.hpp>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace dz {
 
@@ -20,8 +22,12 @@ public:
     SceneMovement(std::shared_ptr<Background> background, sf::RenderTarget& target, const sf::View& view);
 
     // Moves the player by the held arrow keys; true when it moved. Shift
-    // runs (left) or creeps (right).
-    bool walk(Player& player, float step) const;
+    // runs (left) or creeps (right). The player's feet (its hit box) stop
+    // at the map's blocked areas and at `solids` (the boxes of the things
+    // standing in the scene).
+    bool walk(Player& player, float step, const std::vector<sf::FloatRect>& solids = {}) const;
+    // The map's blocked areas, in world pixels.
+    void setBlocked(std::vector<sf::FloatRect> areas) { blocked = std::move(areas); }
     // The walking state for an arrow key pressed.
     static void startWalking(Player& player, int direction, const char* state);
     // Back to standing, facing the way the player walked.
@@ -41,6 +47,7 @@ private:
     std::shared_ptr<Background> background;
     sf::RenderTarget& target;
     sf::View camera;
+    std::vector<sf::FloatRect> blocked;
 };
 
 } // namespace dz

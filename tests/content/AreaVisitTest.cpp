@@ -6,6 +6,8 @@
 // and refuse as they should. Windows are answered by a stand-in for the
 // keyboard that also checks that their text fits inside their box.
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "ui/ModalWindow.hpp"
 #include "ui/OptionsWindow.hpp"
 #include "world/Background.hpp"
+#include "world/BlockedAreas.hpp"
 #include "world/Item.hpp"
 #include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
@@ -358,6 +361,143 @@ TEST_F(AreaVisit, EveryShutDoorOfTheCityAnswersSpaceWithALine)
     }
     EXPECT_GE(doors, 20);
     EXPECT_EQ(complaints(), std::vector<std::string>{});
+}
+
+// Which tiles of `scene` the player can reach on foot from where it stands:
+// a tile is open when the player's feet, centred on it, touch no blocked
+// area and no solid thing.
+class Walkable {
+public:
+    Walkable(const dz::Scene& scene, const dz::Player& player)
+        : background(*scene.getBackground()), feet(player.getGlobalHitBox())
+    {
+        const auto size = background.getWorldTileRect();
+        columns = static_cast<int>(size.width);
+        rows = static_cast<int>(size.height);
+        obstacles = dz::readBlockedAreas(background);
+        for (const auto& item : scene.getItems()) {
+            if (item->getDescription().solid) {
+                obstacles.push_back(item->getGlobalHitBox());
+            }
+        }
+        reached.assign(static_cast<std::size_t>(columns * rows), false);
+    }
+
+    bool open(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= columns || y >= rows) {
+            return false;
+        }
+        const auto centre = background.tileToPixel({x + 0.5f, y + 0.5f});
+        const sf::FloatRect box(centre.x - feet.width / 2.f, centre.y - feet.height / 2.f, feet.width, feet.height);
+        sf::FloatRect overlap;
+        for (const auto& obstacle : obstacles) {
+            if (box.intersects(obstacle, overlap) && overlap.width > 0.01f && overlap.height > 0.01f) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Fills from the tile under the feet; false when that tile is closed.
+    bool fillFrom(sf::Vector2f feetCentre)
+    {
+        const auto start = background.pixelToTile(feetCentre);
+        const int x0 = static_cast<int>(start.x);
+        const int y0 = static_cast<int>(start.y);
+        if (!open(x0, y0)) {
+            return false;
+        }
+        std::deque<std::pair<int, int>> todo{{x0, y0}};
+        reached[index(x0, y0)] = true;
+        while (!todo.empty()) {
+            const auto [x, y] = todo.front();
+            todo.pop_front();
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if (open(nx, ny) && !reached[index(nx, ny)]) {
+                    reached[index(nx, ny)] = true;
+                    todo.push_back({nx, ny});
+                }
+            }
+        }
+        return true;
+    }
+
+    // Some reached tile lies within `margin` tiles of the tile rectangle.
+    bool near(sf::FloatRect tiles, int margin) const
+    {
+        const int left = static_cast<int>(std::floor(tiles.left)) - margin;
+        const int top = static_cast<int>(std::floor(tiles.top)) - margin;
+        const int right = static_cast<int>(std::floor(tiles.left + tiles.width)) + margin;
+        const int bottom = static_cast<int>(std::floor(tiles.top + tiles.height)) + margin;
+        for (int y = std::max(0, top); y <= std::min(rows - 1, bottom); ++y) {
+            for (int x = std::max(0, left); x <= std::min(columns - 1, right); ++x) {
+                if (reached[index(x, y)]) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A world rectangle in tiles.
+    sf::FloatRect tilesOf(sf::FloatRect world) const
+    {
+        const auto first = background.pixelToTile({world.left, world.top});
+        const auto last = background.pixelToTile({world.left + world.width - 0.01f, world.top + world.height - 0.01f});
+        return {first, last - first};
+    }
+
+private:
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * columns + x); }
+
+    const dz::Background& background;
+    sf::FloatRect feet;
+    int columns = 0;
+    int rows = 0;
+    std::vector<sf::FloatRect> obstacles;
+    std::vector<bool> reached;
+};
+
+TEST_F(AreaVisit, EveryDoorPersonAndThingCanBeReachedOnFootFromWhereThePlayerArrives)
+{
+    auto game = build();
+    for (const auto& area : std::vector<std::string>{"Zarvello", "EuclidHouse", "Hospital", "CourthouseInterior",
+             "PoliceStationInterior", "FireStationInterior", "ChineseRestaurantInterior", "DeathCampInterior",
+             "ZarvelloAirport", "ArizonaDesert", "Africa"}) {
+        SCOPED_TRACE(area);
+        if (area != "Zarvello") {
+            travel(*game, area);
+        }
+        auto& scene = current(*game);
+        ASSERT_EQ(scene.getName(), area);
+        const auto& player = *game->getPlayer();
+        // The feet fit a tile, so a path one tile wide is a path.
+        const auto tile = scene.getBackground()->tileToPixel({1.f, 1.f});
+        EXPECT_LE(player.getGlobalHitBox().width, tile.x);
+        EXPECT_LE(player.getGlobalHitBox().height, tile.y);
+
+        Walkable map(scene, player);
+        const auto feet = player.getGlobalHitBox();
+        ASSERT_TRUE(map.fillFrom({feet.left + feet.width / 2.f, feet.top + feet.height / 2.f}))
+            << "the player arrives on a blocked tile";
+        for (const auto& zone : scene.getBackground()->getZones()) {
+            if (zone.transition) {
+                // SPACE finds the zone under the player's middle, a tile or so above the feet.
+                EXPECT_TRUE(map.near({zone.rect.left, zone.rect.top, zone.rect.width, zone.rect.height + 1.f}, 0))
+                    << "door " << zone.name;
+            }
+        }
+        for (const auto& item : scene.getItems()) {
+            // A within a tile in front or beside.
+            EXPECT_TRUE(map.near(map.tilesOf(item->getGlobalHitBox()), 1)) << item->getDescription().name;
+        }
+        if (area != "Zarvello") {
+            home(*game, area);
+        }
+    }
 }
 
 TEST_F(AreaVisit, NothingToUseLiesUnderTheHudWhereThePlayerArrives)

@@ -1,6 +1,10 @@
 """Flows in the running game: walking and running, a building and back, items and the inventory, the cheat menu,
 health down to game over, the tutorial and the traffic. Each starts the game straight in the city."""
+import copy
+import json
+import os
 import re
+import shutil
 import time
 
 from dzharness import (CAPTION, HUD_HEALTH, HUD_ZONE, TILE_LINE, E2EFailure, RoadMask, SceneMap, city_game, expect,
@@ -346,6 +350,77 @@ def city_map(options):
         game.key('Escape')
         wait_no_window(game, 'map-closed-again.png', 'Escape did not close the map')
         expect(game.running(), 'the game ended with the map')
+    finally:
+        game.stop()
+
+
+def city_starting(options, place):
+    """A game in a copy of the resource folder whose city map starts the player where place(city map) says."""
+    folder = os.path.join(options.out, 'Resources')
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(options.resources, folder)
+    city_file = os.path.join(folder, 'maps', 'Zarvello.json')
+    with open(city_file) as stream:
+        city = json.load(stream)
+    city['player']['start'], city['player']['state'] = place(city)
+    with open(city_file, 'w') as stream:
+        json.dump(city, stream)
+    patched = copy.copy(options)
+    patched.resources = folder
+    return city_game(patched)
+
+
+@flow
+def talk_beside(options):
+    """The hot dog vendor blocks the way; A talks to him from the tile in front of him."""
+    vendor = {}
+
+    def below_the_vendor(city):
+        vendor.update(city['items']['hotdog_vendor']['instances'][0])
+        return {'x': vendor['x'], 'y': vendor['y'] + 2}, 'up'
+
+    game = city_starting(options, below_the_vendor)
+    try:
+        no_traffic(game)
+        # A second of Up would carry the player five tiles; the vendor stops it at his feet.
+        game.keydown('Up')
+        time.sleep(1.0)
+        game.keyup('Up')
+        game.wait_still()
+        _, y = game.tile()
+        expect(y >= vendor['y'] + 1, f'the player walked onto the vendor (tile row {y}, vendor on row {vendor["y"]})')
+        game.key('a')
+        wait_window(game, 'vendor.png', 'A beside the vendor did not talk to him')
+        game.key('Escape')
+        wait_no_window(game, 'vendor-closed.png', 'the vendor\'s question stayed open')
+    finally:
+        game.stop()
+
+
+@flow
+def wall_stop(options):
+    """In the hospital the player walks up until the reception counter stops the feet, and no further."""
+    def at_the_hospital_door(city):
+        door = next(z for z in city['zones'] if z.get('transition', {}).get('scene') == 'Hospital')
+        x, y = (int(float(v)) for v in door['rects'][0].split(',')[:2])
+        return {'x': x, 'y': y}, 'up'
+
+    game = city_starting(options, at_the_hospital_door)
+    try:
+        no_traffic(game)
+        game.key('space')
+        game.wait_log(r"entering scene 'Hospital'", timeout=20)
+        game.wait_log(r"player on tile \(\d+, \d+\) of scene 'Hospital'", timeout=10)
+        hospital = SceneMap(options.resources, 'Hospital')
+        counter = next(rect for rect in hospital.json['blocked'] if rect.startswith('14,5,'))
+        row = int(counter.split(',')[1])
+        # Three seconds of Up would carry the player across the whole room.
+        game.keydown('Up')
+        time.sleep(3.0)
+        game.keyup('Up')
+        _, y = game.wait_still()
+        expect(y >= row, f'the player walked through the counter on row {row} to row {y}')
+        expect(y <= row + 2, f'the player stopped on row {y}, short of the counter on row {row}')
     finally:
         game.stop()
 

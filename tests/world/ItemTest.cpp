@@ -64,7 +64,7 @@ protected:
 TEST(ItemInfo, ReadsEveryKeyOfADescription)
 {
     const auto info = readInfo(R"({
-        "name": "Apple", "description": "Crunchy", "texture": "items/fruit.png", "obtainable": true,
+        "name": "Apple", "description": "Crunchy", "texture": "items/fruit.png", "obtainable": true, "solid": true,
         "size": {"x": 16, "y": 24}, "scale": {"x": 1.5, "y": 2}, "frame-count": 4, "default-state": "idle",
         "time-step": 80, "respawn-delay": 2.5, "hitbox": {"left": 1, "top": 2, "width": 3, "height": 4},
         "states": [{"id": "idle", "source": {"x": 0, "y": 1}}]})");
@@ -72,6 +72,7 @@ TEST(ItemInfo, ReadsEveryKeyOfADescription)
     EXPECT_EQ(info.description, "Crunchy");
     EXPECT_EQ(info.texture, "items/fruit.png");
     EXPECT_TRUE(info.obtainable);
+    EXPECT_TRUE(info.solid);
     EXPECT_EQ(info.size, sf::Vector2u(16, 24));
     EXPECT_EQ(info.scale, sf::Vector2f(1.5f, 2.f));
     EXPECT_EQ(info.frameCount, 4u);
@@ -96,6 +97,7 @@ TEST(ItemInfo, MissingKeysKeepTheDefaults)
         EXPECT_EQ(info.frameCount, 1u);
         EXPECT_EQ(info.timeStep, 55u);
         EXPECT_FALSE(info.obtainable);
+        EXPECT_FALSE(info.solid);
         EXPECT_FLOAT_EQ(info.respawnDelay, 0.f);
     }
 }

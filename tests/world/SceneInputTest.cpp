@@ -35,8 +35,29 @@ sf::Event wheel(float delta)
     return event;
 }
 
+// One step with these keys held: where the player goes and whether it moved.
+struct WalkCase {
+    const char* trace;
+    std::vector<Key> held;
+    sf::Vector2f from;
+    sf::Vector2f to;
+    bool moved;
+};
+
 class SceneInput : public SceneKit {
 protected:
+    void expectWalk(dz::Scene& scene, const WalkCase& entry)
+    {
+        SCOPED_TRACE(entry.trace);
+        keys.releaseAll();
+        for (const auto key : entry.held) {
+            keys.hold({key});
+        }
+        player->setPosition(entry.from);
+        EXPECT_EQ(scene.walkPlayer(16.f), entry.moved);
+        EXPECT_EQ(player->getPosition(), entry.to);
+    }
+
     dz::test::ScriptedScene& enteredScene(const nlohmann::json& extra = nlohmann::json::object(),
         const std::string& script = "")
     {
@@ -137,13 +158,7 @@ TEST_F(SceneInput, HorizontalKeysKeepTheirAnimationWhenUpOrDownIsPressed)
 TEST_F(SceneInput, WalkingStopsAtTheMapsEdges)
 {
     auto& scene = enteredScene();
-    struct Case {
-        const char* trace;
-        std::vector<Key> held;
-        sf::Vector2f from;
-        sf::Vector2f to;
-        bool moved;
-    };
+    using Case = WalkCase;
     // The map is 640 x 480 pixels; the player 16 x 16.
     const Case cases[] = {
         {"left edge blocks the vertical part too", {Key::Left, Key::Up}, {0.f, 100.f}, {0.f, 100.f}, false},
@@ -164,14 +179,7 @@ TEST_F(SceneInput, WalkingStopsAtTheMapsEdges)
         {"no arrow", {Key::LShift}, {100.f, 100.f}, {100.f, 100.f}, false},
     };
     for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.trace);
-        keys.releaseAll();
-        for (const auto key : entry.held) {
-            keys.hold({key});
-        }
-        player->setPosition(entry.from);
-        EXPECT_EQ(scene.walkPlayer(16.f), entry.moved);
-        EXPECT_EQ(player->getPosition(), entry.to);
+        expectWalk(scene, entry);
     }
 }
 
@@ -425,6 +433,30 @@ TEST_F(SceneInput, TheCameraFollowsThePlayerWithinTheMap)
     player->setPosition(2500.f, 1900.f);
     scene.adjustView();
     EXPECT_EQ(scene.getView().getCenter(), sf::Vector2f(2240.f, 1740.f));
+}
+
+TEST_F(SceneInput, WallsAndSolidThingsStopTheFeetAndTheWalkSlidesAlongThem)
+{
+    // A wall over tile columns 10 and 11 (pixels 160 to 192); a statue (a
+    // solid thing) on tile (20, 6) and a gem (it is not) on (20, 10).
+    // The player's feet are its 15 x 15 hit box at its top-left corner.
+    auto map = nlohmann::json::parse(R"({
+        "blocked": ["10,0,11,29"],
+        "items": {"statue": {"instances": [{"x": 20, "y": 6}]}, "gem": {"instances": [{"x": 20, "y": 10}]}}})");
+    auto& scene = enteredScene(map);
+    using Case = WalkCase;
+    const Case cases[] = {
+        {"a step into the wall ends at its face", {Key::Right}, {140.f, 100.f}, {145.f, 100.f}, true},
+        {"at the face nothing moves", {Key::Right}, {145.f, 100.f}, {145.f, 100.f}, false},
+        {"running does not pass through", {Key::Right, Key::LShift}, {130.f, 100.f}, {145.f, 100.f}, true},
+        {"a diagonal walk slides along the wall", {Key::Right, Key::Down}, {145.f, 100.f}, {145.f, 116.f}, true},
+        {"the far side stops a walk to the left", {Key::Left}, {200.f, 100.f}, {192.f, 100.f}, true},
+        {"the statue stands in the way", {Key::Down}, {320.f, 70.f}, {320.f, 81.f}, true},
+        {"the gem lies on the ground", {Key::Down}, {320.f, 140.f}, {320.f, 156.f}, true},
+    };
+    for (const auto& entry : cases) {
+        expectWalk(scene, entry);
+    }
 }
 
 TEST_F(SceneInput, AtTheMapsTopEdgeThePlayerStaysClearOfTheHud)

@@ -134,7 +134,7 @@ protected:
         writePicture("items/statue.png", 32, 32, sf::Color::Blue);
         folder.write("items/gem.json",
             R"({"name": "Gem", "description": "A shiny gem", "obtainable": true, "respawn-delay": 5})");
-        folder.write("items/statue.json", R"({"name": "Statue", "description": "Cold stone"})");
+        folder.write("items/statue.json", R"({"name": "Statue", "description": "Cold stone", "solid": true})");
 
         sf::Image sheet;
         sheet.create(16, 16 * 30, sf::Color::White);

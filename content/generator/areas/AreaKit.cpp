@@ -235,6 +235,7 @@ Room::Room(Tile floor, Ink wall, std::uint64_t seed)
     , random(seed)
 {
     tiles.fillArea(c, 0, 0, c.width(), c.height(), floor);
+    blocked.push_back({0, 0, RoomColumns - 1, 2});
     // The back wall with a trim on top and a skirting board; the floor just
     // below it lies in the wall's shadow.
     c.rect(0, 0, c.width(), 3 * T, wall);
@@ -314,8 +315,30 @@ void Room::rug(int x, int y, int w, int h, Ink ink, Ink border)
     c.frame(x * T - 1, y * T - 1, w * T + 2, h * T + 2, dark(border));
 }
 
+std::optional<TileRect> tilesUnder(int x, int y, int w, int h)
+{
+    // Tile t's middle is at t * T + T / 2.
+    const auto first = [](int from) { return (from - T / 2 + T - 1) / T; };
+    const auto last = [](int to) { return (to - 1 - T / 2) / T; };
+    const TileRect tiles{first(std::max(0, x)), first(std::max(0, y)), last(x + w), last(y + h)};
+    if (x + w <= T / 2 || y + h <= T / 2 || tiles.right < tiles.left || tiles.bottom < tiles.top) {
+        return std::nullopt;
+    }
+    return tiles;
+}
+
+void Room::place(const Canvas& sprite, int x, int y)
+{
+    put(c, sprite, x, y);
+    const int half = sprite.height() / 2;
+    if (const auto tiles = tilesUnder(x, y + half, sprite.width(), sprite.height() - half)) {
+        blocked.push_back(*tiles);
+    }
+}
+
 void Room::counter(int x, int y, int w, Ink top, Ink front)
 {
+    blocked.push_back({x, y, x + w - 1, y});
     Canvas k(w * T, T + 10);
     k.rect(0, 0, w * T, 6, top);
     k.hline(0, w * T - 1, 0, light(top));
@@ -344,6 +367,12 @@ Outdoors::Outdoors(int columns, int rows, Tile ground, std::uint64_t seed)
 
 void Outdoors::stand(const Canvas& sprite, int footX, int footY)
 {
+    // Its foot, the middle half of its width just above where it stands,
+    // blocks the way; the rest (a crown, a roof) can be walked behind.
+    const int width = std::max(2, sprite.width() / 2);
+    if (const auto tiles = tilesUnder(footX - width / 2, footY - T, width, T)) {
+        blocked.push_back(*tiles);
+    }
     add(footY, [sprite, footX, footY](Canvas& cv) { kit::place(cv, sprite, footX, footY); });
 }
 
@@ -396,6 +425,7 @@ void Outdoors::pond(const std::vector<Point>& corners, Ink rim)
     }
     c.polygon(outer, rim);
     tiles.fillPolygon(c, corners, Tile::Water);
+    blockWater(corners);
     // A line of foam and a darker bank where the water meets the land.
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const auto& p = corners[i];
@@ -407,13 +437,43 @@ void Outdoors::pond(const std::vector<Point>& corners, Ink rim)
     }
 }
 
-Canvas Outdoors::finish()
+void Outdoors::blockWater(const std::vector<Point>& corners)
+{
+    // Every tile whose middle is in the water, a row of tiles at a time.
+    const auto inside = [&corners](double x, double y) {
+        bool in = false;
+        for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const double xi = corners[i].x;
+            const double yi = corners[i].y;
+            const double xj = corners[j].x;
+            const double yj = corners[j].y;
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) {
+                in = !in;
+            }
+        }
+        return in;
+    };
+    for (int row = 0; row * T < c.height(); ++row) {
+        int start = -1;
+        for (int column = 0; column * T <= c.width(); ++column) {
+            const bool wet = column * T < c.width() && inside(column * T + T / 2.0, row * T + T / 2.0);
+            if (wet && start < 0) {
+                start = column;
+            } else if (!wet && start >= 0) {
+                blocked.push_back({start, row, column - 1, row});
+                start = -1;
+            }
+        }
+    }
+}
+
+Picture Outdoors::finish()
 {
     std::stable_sort(standing.begin(), standing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [foot, draw] : standing) {
         draw(c);
     }
-    return std::move(c);
+    return {std::move(c), std::move(blocked)};
 }
 
 } // namespace dz::content::areas

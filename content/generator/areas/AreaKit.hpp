@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "kit/Canvas.hpp"
 #include "kit/Random.hpp"
+#include "kit/TileGrid.hpp"
 #include "kit/TilePainter.hpp"
 
 namespace dz::content::areas {
@@ -55,6 +57,17 @@ Canvas bench(int width, Ink wood);
 
 } // namespace piece
 
+// An area's picture and the tiles of it the player cannot walk into
+// (walls, counters, furniture, water, the feet of trees and huts).
+struct Picture {
+    Canvas canvas;
+    std::vector<TileRect> blocked;
+};
+
+// The tiles whose middles lie inside the pixel rectangle (x, y, w, h), or
+// nothing when the rectangle holds no tile's middle.
+std::optional<TileRect> tilesUnder(int x, int y, int w, int h);
+
 // A room seen from above: floor tiles, a back wall three tiles tall, dark
 // side and front walls, and the exit mat in the middle of the front wall.
 class Room {
@@ -62,7 +75,7 @@ public:
     Room(Tile floor, Ink wall, std::uint64_t seed);
 
     Canvas& canvas() { return c; }
-    Canvas take() { return std::move(c); }
+    Picture take() { return {std::move(c), std::move(blocked)}; }
     Random& rng() { return random; }
 
     // Things on the back wall (x in tiles, y in pixels from the top).
@@ -77,13 +90,17 @@ public:
     void counter(int x, int y, int w, Ink top, Ink front);
     void sign(int x, int y, const std::string& text, Ink board, Ink letters);
 
-    // Anything standing on the floor, placed by its top-left pixel.
-    void place(const Canvas& sprite, int x, int y) { put(c, sprite, x, y); }
+    // Anything standing on the floor, placed by its top-left pixel; the
+    // lower half of it (where it stands) blocks the way.
+    void place(const Canvas& sprite, int x, int y);
+    // Something drawn on its own that the player cannot walk through.
+    void block(const TileRect& tiles) { blocked.push_back(tiles); }
 
 private:
     void exitMat();
 
     Canvas c;
+    std::vector<TileRect> blocked;
     TilePainter tiles;
     Random random;
 };
@@ -108,10 +125,15 @@ public:
     // A soft shore: water tiles in a polygon ringed with a band of `rim`.
     void pond(const std::vector<Point>& corners, Ink rim);
 
-    Canvas finish();
+    Picture finish();
+    // Tiles the player cannot walk into beyond what stand() and pond() block.
+    void block(const TileRect& tiles) { blocked.push_back(tiles); }
 
 private:
+    void blockWater(const std::vector<Point>& corners);
+
     Canvas c;
+    std::vector<TileRect> blocked;
     TilePainter tiles;
     Random random;
     std::vector<std::pair<int, std::function<void(Canvas&)>>> standing;

@@ -153,7 +153,7 @@ Canvas smallPlane()
 
 } // namespace
 
-Canvas camp()
+Picture camp()
 {
     Outdoors o(64, 40, Tile::Grass, 0xCA4B);
     auto& c = o.canvas();
@@ -269,7 +269,7 @@ Canvas camp()
     return o.finish();
 }
 
-Canvas airport()
+Picture airport()
 {
     Outdoors o(64, 36, Tile::FloorTiles, 0xA1A1);
     auto& c = o.canvas();
@@ -391,7 +391,7 @@ Canvas airport()
     return o.finish();
 }
 
-Canvas desert()
+Picture desert()
 {
     Outdoors o(64, 40, Tile::Sand, 0xA512);
     auto& c = o.canvas();
@@ -507,7 +507,7 @@ Canvas desert()
     return o.finish();
 }
 
-Canvas africa()
+Picture africa()
 {
     Outdoors o(64, 40, Tile::DryGrass, 0xAF41);
     auto& c = o.canvas();

@@ -103,7 +103,7 @@ Canvas curtain(int height)
 
 } // namespace
 
-Canvas euclidHouse()
+Picture euclidHouse()
 {
     Room room(Tile::Boards, Ink::Peach, 0xE0C1);
     auto& c = room.canvas();
@@ -165,7 +165,7 @@ Canvas euclidHouse()
     return room.take();
 }
 
-Canvas hospital()
+Picture hospital()
 {
     Room room(Tile::FloorTiles, Ink::Ice, 0x4051);
     auto& c = room.canvas();
@@ -215,7 +215,7 @@ Canvas hospital()
     return room.take();
 }
 
-Canvas courthouse()
+Picture courthouse()
 {
     Room room(Tile::Boards, Ink::Cream, 0xC0C1);
     auto& c = room.canvas();
@@ -284,7 +284,7 @@ Canvas courthouse()
     return room.take();
 }
 
-Canvas policeStation()
+Picture policeStation()
 {
     Room room(Tile::FloorTiles, Ink::Sky, 0x9011);
     auto& c = room.canvas();
@@ -341,7 +341,7 @@ Canvas policeStation()
     return room.take();
 }
 
-Canvas fireStation()
+Picture fireStation()
 {
     Room room(Tile::Sidewalk, Ink::Red, 0xF12E);
     auto& c = room.canvas();
@@ -426,7 +426,7 @@ Canvas fireStation()
     return room.take();
 }
 
-Canvas chineseRestaurant()
+Picture chineseRestaurant()
 {
     Room room(Tile::Boards, Ink::Maroon, 0xD1AA);
     auto& c = room.canvas();

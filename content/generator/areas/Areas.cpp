@@ -237,7 +237,7 @@ std::vector<Area> makeAreas()
         restaurantArea(), campArea(), airportArea(), desertArea(), africaArea()};
 }
 
-std::map<std::string, Canvas (*)()> painters()
+std::map<std::string, Picture (*)()> painters()
 {
     return {
         {scenes::EuclidHouse, euclidHouse},
@@ -348,9 +348,21 @@ const Area& byScene(const std::string& scene)
     throw std::out_of_range("no area " + scene);
 }
 
-Canvas paint(const Area& area)
+Picture paint(const Area& area)
 {
     return painters().at(area.scene)();
+}
+
+// The tiles the picture blocks, in the zones' notation; the doors, the
+// spots people stand on to talk and the player's arrival stay open.
+Json blockedOf(const Area& area)
+{
+    Json list = Json::array();
+    for (const auto& tiles : paint(area).blocked) {
+        list.push_back(std::to_string(tiles.left) + "," + std::to_string(tiles.top) + "," + std::to_string(tiles.right)
+            + "," + std::to_string(tiles.bottom));
+    }
+    return list;
 }
 
 std::string mapFile(const Area& area)
@@ -377,6 +389,7 @@ std::string mapFile(const Area& area)
         {"onTileUpdate", "onTileUpdate"},
         {"zones", zonesOf(area)},
         {"items", itemsOf(area)},
+        {"blocked", blockedOf(area)},
     };
     return jsonText(map);
 }
@@ -388,7 +401,7 @@ namespace dz::content {
 void addAreas(AssetCatalog& catalog)
 {
     for (const auto& area : areas::all()) {
-        catalog.addPicture("areas", "maps/" + area.scene + ".png", [&area] { return areas::paint(area).toImage(1); });
+        catalog.addPicture("areas", "maps/" + area.scene + ".png", [&area] { return areas::paint(area).canvas.toImage(1); });
         catalog.addText("areas", "maps/" + area.scene + ".json", [&area] { return areas::mapFile(area); });
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/AreaKit.hpp"
 #include "kit/Canvas.hpp"
 #include "kit/TileGrid.hpp"
 
@@ -63,19 +64,19 @@ constexpr double OutdoorFigureScale = 1.0;
 
 const std::vector<Area>& all();
 const Area& byScene(const std::string& scene);
-Canvas paint(const Area& area);
+Picture paint(const Area& area);
 std::string mapFile(const Area& area);
 
 // The painters, one per area (AreaRooms.cpp and AreaOutdoors.cpp).
-Canvas euclidHouse();
-Canvas hospital();
-Canvas courthouse();
-Canvas policeStation();
-Canvas fireStation();
-Canvas chineseRestaurant();
-Canvas camp();
-Canvas airport();
-Canvas desert();
-Canvas africa();
+Picture euclidHouse();
+Picture hospital();
+Picture courthouse();
+Picture policeStation();
+Picture fireStation();
+Picture chineseRestaurant();
+Picture camp();
+Picture airport();
+Picture desert();
+Picture africa();
 
 } // namespace dz::content::areas

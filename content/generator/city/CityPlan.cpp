@@ -286,7 +286,8 @@ Plan makePlan()
     p.items = {
         // Characters, person-sized.
         {"hotdog_vendor", 109, 64, 0.F, 1.F},
-        {"street_musician", 124, 74, 0.F, 1.F},
+        // A row back from the pavement, so people can pass in front of him.
+        {"street_musician", 124, 73, 0.F, 1.F},
         {"tourist", 89, 61, 0.F, 1.F},
         {"newsstand", 89, 51, 0.F, 1.F},
         {"lucky_cat", 47, 31, 0.F, 1.F},

@@ -28,6 +28,11 @@ std::string descriptionOf(const ItemType& type)
     if (type.respawnDelay > 0.F) {
         json["respawn-delay"] = type.respawnDelay;
     }
+    // What cannot be carried and stands at least two tiles tall (people,
+    // animals, stalls, machines) is in the way; coins and notes are not.
+    if (!type.obtainable && type.frameHeight >= 32) {
+        json["solid"] = true;
+    }
     if (type.hitbox) {
         json["hitbox"] = hitBoxJson(*type.hitbox);
     }
