@@ -260,9 +260,7 @@ void Room::exitMat()
     const int x = ExitColumn * T;
     const int y = ExitRow * T;
     c.rect(x - 4, c.height() - 8, 2 * T + 8, 8, Ink::Slate); // the doorway
-    c.rect(x + 2, y + 6, 2 * T - 4, T + 4, Ink::Brown);
-    c.frame(x + 1, y + 5, 2 * T - 2, T + 6, Ink::Umber);
-    PixelFont::drawCentred(c, "EXIT", x + T, y + 12, Ink::Sand);
+    kit::doormat(c, x, y + 10, "EXIT");
 }
 
 void Room::wallWindow(int x, int width, Ink glass)
@@ -393,6 +391,7 @@ void Outdoors::wayOut(int x, int y, const std::string& text)
     c.rect(x * T, y * T, 2 * T, 2 * T, Ink::Tan);
     c.frame(x * T, y * T, 2 * T, 2 * T, Ink::Brown);
     c.hline(x * T + 1, x * T + 2 * T - 2, y * T + 1, Ink::Sand);
+    kit::doormat(c, x * T, y * T + T + 2, "EXIT");
     add(y * T + 4, [x, y, text](Canvas& cv) {
         const int cx = x * T + T;
         const int w = PixelFont::width(text) + 8;

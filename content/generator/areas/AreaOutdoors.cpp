@@ -388,6 +388,7 @@ Picture airport()
     c.rect(30 * T - 4, 35 * T - 2, 2 * T + 4, T + 2, Ink::Ice);
     c.rect(32 * T, 35 * T - 2, 2 * T + 4, T + 2, Ink::Ice);
     kit::sign(c, 32 * T, 33 * T - 10, "EXIT TO CITY", Ink::Grass, Ink::White, 2);
+    kit::doormat(c, 31 * T, 34 * T + 2, "EXIT");
     return o.finish();
 }
 

@@ -543,12 +543,7 @@ private:
             }
             const auto zone = b.doorZone();
             fillTiles(zone, Tile::Cobbles);
-            const int x = zone.left * T;
-            const int y = zone.top * T;
-            canvas.rect(x + 6, y + 2, 2 * T - 12, 9, Ink::Maroon);
-            canvas.rect(x + 8, y + 3, 2 * T - 16, 7, Ink::Red);
-            canvas.hline(x + 8, x + 2 * T - 9, y + 6, Ink::Gold);
-            canvas.frame(x + 5, y + 1, 2 * T - 10, 11, Ink::Outline);
+            kit::doormat(canvas, zone.left * T, zone.top * T + 2);
         }
     }
 

@@ -439,6 +439,21 @@ void awning(Canvas& canvas, int x, int y, int width, Ink a, Ink b)
     canvas.vline(x + width, y - 1, y + 5, Ink::Outline);
 }
 
+void doormat(Canvas& canvas, int x, int y, const std::string& word)
+{
+    constexpr int Width = 2 * 16 - 10;
+    constexpr int Height = 11;
+    canvas.rect(x + 5, y, Width, Height, Ink::Maroon);
+    canvas.rect(x + 7, y + 1, Width - 4, Height - 2, Ink::Red);
+    canvas.frame(x + 4, y - 1, Width + 2, Height + 2, Ink::Outline);
+    canvas.frame(x + 6, y + 1, Width - 2, Height - 2, Ink::Gold);
+    if (word.empty()) {
+        canvas.hline(x + 8, x + Width + 1, y + Height / 2, Ink::Gold);
+    } else {
+        PixelFont::drawCentred(canvas, word, x + 16, y + 3, Ink::Gold);
+    }
+}
+
 void place(Canvas& canvas, const Canvas& sprite, int footX, int footY)
 {
     canvas.stamp(sprite, footX - sprite.width() / 2, footY - sprite.height());

@@ -73,4 +73,9 @@ void awning(Canvas& canvas, int x, int y, int width, Ink a, Ink b);
 // A person-sized scale reference for placing things: feet at (x, y).
 void place(Canvas& canvas, const Canvas& sprite, int footX, int footY);
 
+// The mark of every door the player can use, in the city and in every area:
+// a red mat two tiles wide with a gold edge, its top-left corner at (x, y),
+// with `word` ("EXIT") in gold or, without one, a gold stripe.
+void doormat(Canvas& canvas, int x, int y, const std::string& word = {});
+
 } // namespace dz::content::kit
