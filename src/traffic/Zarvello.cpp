@@ -54,6 +54,16 @@ Zarvello::Zarvello(const SceneSetup& setup)
     if (const auto* map = background.getMapJson()) {
         mapLabels = readMapLabels(*map);
     }
+    // The doors' places, worked out once: the frame only asks whether one is in view.
+    for (const auto& zone : background.getZones()) {
+        if (zone.transition) {
+            // Zone rects name their first and last tiles.
+            const sf::Vector2f first(zone.rect.left, zone.rect.top);
+            const sf::Vector2f last(zone.rect.left + zone.rect.width + 1.f, zone.rect.top + zone.rect.height + 1.f);
+            const auto from = background.tileToPixel(first);
+            doors.push_back({zone.name, (first + last) / 2.f, {from, background.tileToPixel(last) - from}});
+        }
+    }
 }
 
 Zarvello::~Zarvello()
@@ -117,16 +127,9 @@ void Zarvello::noteDoorsInView()
 {
     const auto& view = getView();
     const sf::FloatRect shown(view.getCenter() - view.getSize() / 2.f, view.getSize());
-    const auto& background = *getBackground();
-    for (const auto& zone : background.getZones()) {
-        if (!zone.transition || doorsSeen.count(zone.name) != 0) {
-            continue;
-        }
-        // Zone rects name their first and last tiles.
-        const auto first = background.tileToPixel({zone.rect.left, zone.rect.top});
-        const auto last = background.tileToPixel({zone.rect.left + zone.rect.width + 1.f, zone.rect.top + zone.rect.height + 1.f});
-        if (shown.intersects(sf::FloatRect(first, last - first))) {
-            doorsSeen.insert(zone.name);
+    for (const auto& door : doors) {
+        if (shown.intersects(door.pixels)) {
+            doorsSeen.insert(door.name);
         }
     }
 }
@@ -139,11 +142,8 @@ CityMapContent Zarvello::mapContent() const
     content.picture = background.getTexture();
     content.tiles = {tiles.width, tiles.height};
     content.labels = mapLabels;
-    for (const auto& zone : background.getZones()) {
-        if (zone.transition) {
-            const sf::Vector2f centre(zone.rect.left + (zone.rect.width + 1.f) / 2.f, zone.rect.top + (zone.rect.height + 1.f) / 2.f);
-            content.doors.push_back({zone.name, centre, doorsSeen.count(zone.name) != 0});
-        }
+    for (const auto& door : doors) {
+        content.doors.push_back({door.name, door.centre, doorsSeen.count(door.name) != 0});
     }
     if (const auto& player = getPlayer()) {
         content.player = background.pixelToTile(player->getGlobalCenter());

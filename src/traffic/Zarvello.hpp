@@ -95,6 +95,12 @@ private:
     bool showCarWarning = true;
     // The map's names of districts, streets and places, and the doors seen.
     std::vector<CityMapContent::Label> mapLabels;
+    struct Door {
+        std::string name;
+        sf::Vector2f centre; // in tiles
+        sf::FloatRect pixels; // in the world
+    };
+    std::vector<Door> doors;
     std::set<std::string> doorsSeen;
     // The crossing zones' outlines, drawn with the cars' hit boxes (key H)
     // so an author sees where cars wait for each other.
