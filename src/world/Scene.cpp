@@ -60,7 +60,9 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
     addDrawable(background);
     sceneItems = std::make_unique<SceneItems>(name, background, itemFactory, luaState, logger);
     movement = std::make_unique<SceneMovement>(background, target, foundView);
-    movement->setBlocked(readBlockedAreas(*background));
+    auto blocked = readBlockedAreas(*background);
+    sceneItems->setBlocked(blocked);
+    movement->setBlocked(std::move(blocked));
 
     const auto size = target.getSize();
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));

@@ -93,15 +93,7 @@ void SceneItems::place(const std::shared_ptr<Item>& item)
             "scene '{}' with item '{}' has an invalid 'y' coordinate", sceneName, item->getDescription().id));
     }
 
-    const auto tiles = background->getWorldTileRect();
-    sf::Vector2f tile{*placement.x, *placement.y};
-    if (tile.x == -1.f) {
-        tile.x = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.width) - 1, 0)));
-    }
-    if (tile.y == -1.f) {
-        tile.y = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.height) - 1, 0)));
-    }
-    item->setPosition(background->tileToPixel(tile));
+    item->setPosition(background->tileToPixel(tileFor({*placement.x, *placement.y})));
 
     if (placement.scale) {
         item->setScale(*placement.scale);
@@ -111,6 +103,33 @@ void SceneItems::place(const std::shared_ptr<Item>& item)
 
     makeReference(item);
     list.push_back(item);
+}
+
+sf::Vector2f SceneItems::tileFor(sf::Vector2f placement) const
+{
+    if (placement.x != -1.f && placement.y != -1.f) {
+        return placement;
+    }
+    // Enough draws to find open ground on a map that is mostly walls, few
+    // enough to cost nothing on one that is all walls.
+    constexpr int Draws = 64;
+    const auto tiles = background->getWorldTileRect();
+    sf::Vector2f tile = placement;
+    for (int draw = 0; draw < Draws; ++draw) {
+        if (placement.x == -1.f) {
+            tile.x = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.width) - 1, 0)));
+        }
+        if (placement.y == -1.f) {
+            tile.y = static_cast<float>(RandomNumber<int>(0, std::max(static_cast<int>(tiles.height) - 1, 0)));
+        }
+        const auto corner = background->tileToPixel(tile);
+        const auto end = background->tileToPixel(tile + sf::Vector2f(1.f, 1.f));
+        const sf::FloatRect square(corner, end - corner);
+        if (std::none_of(blocked.begin(), blocked.end(), [&square](const sf::FloatRect& area) { return overlaps(square, area); })) {
+            break;
+        }
+    }
+    return tile;
 }
 
 void SceneItems::fitToGrid(Item& item) const

@@ -38,6 +38,9 @@ public:
     SceneItems(const SceneItems&) = delete;
     SceneItems& operator=(const SceneItems&) = delete;
 
+    // The map's blocked areas in world pixels: an item placed on a random
+    // tile lands on open ground, where the player can reach it.
+    void setBlocked(std::vector<sf::FloatRect> areas) { blocked = std::move(areas); }
     // Places every instance of the map file's "items", type by type in key order.
     void createFromMap();
     // Puts the item on its tile, fits it to the grid, gives it a script
@@ -86,6 +89,10 @@ private:
     // Whether a picked-up item with this placement can be rebuilt later.
     static bool canRespawn(const ItemInstanceInfo& placement);
     void fitToGrid(Item& item) const;
+    // The tile for a placement whose "x" or "y" may be "random" (-1): a
+    // random one whose square touches no blocked area when one turns up
+    // within a fair number of draws.
+    sf::Vector2f tileFor(sf::Vector2f placement) const;
     // Whether a placement of the map puts an item of `type` on `tile`.
     static bool samePlace(const ItemInstanceInfo& placement, const std::string& type, sf::Vector2f tile);
     // Takes one entry with this type and tile off the list of gone items.
@@ -107,6 +114,7 @@ private:
     // The map's items that left the list for good (taken without a respawn
     // delay or removed by a script): a saved game keeps them away.
     std::vector<ItemInstanceInfo> gone;
+    std::vector<sf::FloatRect> blocked;
 };
 
 } // namespace dz

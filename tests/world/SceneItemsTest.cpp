@@ -144,6 +144,37 @@ TEST_F(SceneItems, RandomTilesAreWholeTilesOnTheMap)
     EXPECT_TRUE(spread);
 }
 
+TEST_F(SceneItems, RandomTilesLandOnOpenGroundNeverInAWall)
+{
+    // Open ground: the left wall's gap at (0..9, 10) and the room right of
+    // column 30; a row of random columns on row 10 only finds the gap.
+    nlohmann::json instances = nlohmann::json::array();
+    for (int i = 0; i < 60; ++i) {
+        instances.push_back({{"x", "random"}, {"y", "random"}});
+    }
+    for (int i = 0; i < 20; ++i) {
+        instances.push_back({{"x", "random"}, {"y", 10}});
+    }
+    auto map = basicMap();
+    map["blocked"] = {"0, 0, 29, 9", "10, 10, 29, 10", "0, 11, 29, 29"};
+    map["items"] = {{"gem", {{"instances", instances}}}};
+    writeMap(map);
+    auto& scene = makeScene();
+    scene.init();
+    ASSERT_EQ(scene.getItems().size(), 80u);
+    std::set<float> columns;
+    for (std::size_t i = 0; i < scene.getItems().size(); ++i) {
+        const auto tile = scene.getItems()[i]->getPosition() / 16.f;
+        SCOPED_TRACE(::testing::Message() << i << ": " << tile.x << "," << tile.y);
+        EXPECT_TRUE(tile.x >= 30.f || (tile.y == 10.f && tile.x <= 9.f));
+        if (i >= 60) {
+            EXPECT_EQ(tile.y, 10.f);
+            columns.insert(tile.x);
+        }
+    }
+    EXPECT_GT(columns.size(), 1u) << "the open columns are drawn at random";
+}
+
 TEST_F(SceneItems, AMissingCoordinateStopsInitialisation)
 {
     struct Case {
