@@ -4,6 +4,7 @@
 // the city, doors that lead where their sign says, and a way back from
 // everywhere.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "support/Display.hpp"
 #include "support/SfmlErrors.hpp"
 #include "world/Background.hpp"
+#include "world/BlockedAreas.hpp"
 #include "world/MapLabels.hpp"
 
 namespace {
@@ -211,6 +213,61 @@ TEST_F(CityMap, EachDoorCoversItsDoorAndTheStepInFrontAndLeadsToItsScene)
     for (const auto& [name, count] : found) {
         EXPECT_EQ(count, 1) << name;
     }
+}
+
+TEST_F(CityMap, BuildingsAndWaterHoldTheFeetWhileStreetsDoorstepsAndTheStartStayOpen)
+{
+    const auto city = load("Zarvello");
+    const auto blocked = dz::readBlockedAreas(*city);
+    const auto solid = [&](int x, int y) {
+        const auto middle = city->tileToPixel({x + 0.5f, y + 0.5f});
+        return std::any_of(blocked.begin(), blocked.end(), [&](const sf::FloatRect& area) { return area.contains(middle); });
+    };
+    // Streets, but not "Airport Road", which also names its district.
+    std::set<std::string> streets;
+    std::set<std::string> districts;
+    for (const auto& label : dz::readMapLabels(*city->getMapJson())) {
+        auto& names = label.kind == dz::CityMapContent::LabelKind::Street ? streets : districts;
+        names.insert(label.text);
+    }
+    for (const auto& name : districts) {
+        streets.erase(name);
+    }
+    int doors = 0;
+    int streetTiles = 0;
+    for (const auto& zone : city->getZones()) {
+        const int left = static_cast<int>(zone.rect.left);
+        const int top = static_cast<int>(zone.rect.top);
+        const int right = left + static_cast<int>(zone.rect.width);
+        const int bottom = top + static_cast<int>(zone.rect.height);
+        if (zone.transition || zone.onSelect == "onClosedDoor") {
+            // The door is in the building's front; the two rows before it are the step.
+            SCOPED_TRACE(zone.name);
+            ++doors;
+            for (int x = left; x <= right; ++x) {
+                EXPECT_TRUE(solid(x, top));
+                EXPECT_FALSE(solid(x, top + 1));
+                EXPECT_FALSE(solid(x, top + 2));
+            }
+        }
+        if (streets.count(zone.name) != 0 || zone.name.find('/') != std::string::npos) {
+            for (int y = top; y <= bottom; ++y) {
+                for (int x = left; x <= right; ++x) {
+                    ++streetTiles;
+                    EXPECT_FALSE(solid(x, y)) << zone.name << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_GE(doors, 20);
+    EXPECT_GE(streetTiles, 2000);
+    // The water of the duck pond and the fountain's basin, and the middle
+    // of a roof.
+    EXPECT_TRUE(solid(149, 67));
+    EXPECT_TRUE(solid(117, 68));
+    EXPECT_TRUE(solid(93, 24));
+    const auto& start = city->getMapJson()->at("player").at("start");
+    EXPECT_FALSE(solid(start.at("x").get<int>(), start.at("y").get<int>()));
 }
 
 TEST_F(CityMap, ThePlayerStartsOnTheMapInEuclidHeights)

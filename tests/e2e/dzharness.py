@@ -11,6 +11,7 @@ short correction follows if the player overshot.
 """
 import ctypes
 import datetime
+import heapq
 import json
 import os
 import re
@@ -435,7 +436,16 @@ class Game:
         return self.wait_still()
 
     def walk_to(self, target, run_beyond=6, attempts=6):
-        """Walks to a tile: first across, then up or down; runs while far away, then walks, then corrects."""
+        """Walks to a tile round the map's walls: leg by leg along a planned route, each leg first across,
+        then up or down; runs while far away, then walks, then corrects."""
+        route = []
+        if self.resources:
+            route = SceneMap(self.resources, self.scene()).route(self.tile(), tuple(target))
+        for waypoint in route[:-1]:
+            self._walk_straight(waypoint, run_beyond, attempts)
+        return self._walk_straight(target, run_beyond, attempts)
+
+    def _walk_straight(self, target, run_beyond, attempts):
         tx, ty = target
         for _ in range(attempts):
             x, y = self.tile()
@@ -627,6 +637,72 @@ class SceneMap:
                          for y in range(int(min(y1, y2)), int(max(y1, y2)) + 1)]
                 return zone, tiles
         raise E2EFailure(f'no zone leads to {scene}')
+
+    def blocked(self):
+        """The tiles of the map's "blocked" rectangles."""
+        tiles = set()
+        for text in self.json.get('blocked', []):
+            x1, y1, x2, y2 = (int(float(v)) for v in text.split(',')[:4])
+            tiles.update((x, y) for x in range(x1, x2 + 1) for y in range(y1, y2 + 1))
+        return tiles
+
+    def route(self, start, goal):
+        """The corners of a walk from the player's logged tile `start` to `goal` that keeps clear of walls.
+
+        The logged tile is the player's middle; the feet are on it or the tile below, so both must be open.
+        Steps next to a wall cost more, so the walk keeps to the middle of streets and corridors, where a
+        foot drifting a little sideways catches on nothing. An unreachable goal gives just [goal]."""
+        blocked = self.blocked()
+        if not blocked:
+            return [goal]
+
+        def open_tile(tile):
+            x, y = tile
+            return (x, y) not in blocked and (x, y + 1) not in blocked
+
+        def cost(tile):
+            x, y = tile
+            near = any((x + dx, y + dy) in blocked for dx in (-1, 0, 1) for dy in (-1, 0, 1, 2))
+            return 6 if near else 1
+
+        # A state is a tile and the way the walk entered it; turning costs, so the route has few corners.
+        begin = (start, None)
+        best = {begin: 0}
+        came = {}
+        queue = [(0, 0, start, None)]
+        pushed = 0
+        reached = None
+        while queue:
+            spent, _, tile, heading = heapq.heappop(queue)
+            if tile == goal:
+                reached = (tile, heading)
+                break
+            if spent > best.get((tile, heading), spent):
+                continue
+            for move in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                step = (tile[0] + move[0], tile[1] + move[1])
+                if step != goal and not open_tile(step):
+                    continue
+                if not (-1 <= step[0] <= 400 and -1 <= step[1] <= 400):
+                    continue
+                total = spent + cost(step) + (8 if heading not in (None, move) else 0)
+                if total < best.get((step, move), total + 1):
+                    best[(step, move)] = total
+                    came[(step, move)] = (tile, heading)
+                    pushed += 1
+                    heapq.heappush(queue, (total, pushed, step, move))
+        if reached is None:
+            return [goal]
+        path = [reached]
+        while path[-1] != begin:
+            path.append(came[path[-1]])
+        path = [tile for tile, _ in reversed(path)]
+        # Keep the tiles where the walk turns.
+        corners = []
+        for before, here, after in zip(path, path[1:], path[2:]):
+            if (here[0] - before[0], here[1] - before[1]) != (after[0] - here[0], after[1] - here[1]):
+                corners.append(here)
+        return corners + [goal]
 
     def items(self, kind):
         """The placed tiles of one kind of item."""

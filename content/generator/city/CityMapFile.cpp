@@ -5,6 +5,7 @@
 #include <string>
 
 #include "city/CityPlan.hpp"
+#include "city/CitySolids.hpp"
 #include "kit/SheetBuilder.hpp"
 #include "kit/Vehicles.hpp"
 
@@ -182,6 +183,15 @@ Json labelsJson()
     return labels;
 }
 
+Json blockedJson()
+{
+    Json list = Json::array();
+    for (const auto& rect : solidAreas()) {
+        list.push_back(rectText(rect));
+    }
+    return list;
+}
+
 } // namespace
 
 std::string cityMapFile()
@@ -200,6 +210,7 @@ std::string cityMapFile()
         {"onExit", "onExit"},
         {"onTileUpdate", "onTileUpdate"},
         {"zones", zonesJson()},
+        {"blocked", blockedJson()},
         {"items", itemsJson()},
         {"vehicles", vehiclesJson()},
         {"labels", labelsJson()},

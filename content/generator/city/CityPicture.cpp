@@ -6,6 +6,8 @@
 #include <set>
 
 #include "city/CityBuildings.hpp"
+#include "city/CityPlanting.hpp"
+#include "city/CitySolids.hpp"
 #include "kit/PixelArt.hpp"
 #include "kit/PixelFont.hpp"
 #include "kit/Random.hpp"
@@ -32,14 +34,13 @@ public:
         : canvas(Columns * T, Rows * T, Ink::Grass)
         , tiles(0xC17E5EED)
         , ground(groundMap())
-        , blocked(Columns, Rows, 0)
+        , builtUp(builtUpGround())
     {
     }
 
     Canvas paint()
     {
         paintDistrictGround();
-        markBlocked();
         for (const auto& feature : plan().features) {
             paintFeature(feature);
         }
@@ -52,8 +53,7 @@ public:
             standing.push_back(
                 {(building.rect.bottom + 1) * T, [&building](Canvas& c) { paintBuilding(c, building); }});
         }
-        plantHedges();
-        plantTrees();
+        plant();
         placeStreetFurniture();
         placeSignposts();
         std::stable_sort(standing.begin(), standing.end(),
@@ -95,45 +95,6 @@ private:
                 }
             }
         }
-    }
-
-    void block(const TileRect& rect)
-    {
-        blocked.fill(rect, 1);
-    }
-
-    void markBlocked()
-    {
-        for (int y = 0; y < Rows; ++y) {
-            for (int x = 0; x < Columns; ++x) {
-                if (ground.at(x, y) != Ground::Lot) {
-                    blocked.at(x, y) = 1;
-                }
-            }
-        }
-        for (const auto& b : plan().buildings) {
-            block({b.rect.left - 1, b.rect.top, b.rect.right + 1, b.rect.bottom + 1});
-            if (b.entrance) {
-                block(b.doorZone());
-            }
-        }
-        for (const auto& f : plan().features) {
-            switch (f.kind) {
-            case FeatureKind::Lawn:
-            case FeatureKind::Trees:
-            case FeatureKind::Pines:
-            case FeatureKind::Garden:
-                break;
-            default:
-                block(f.rect);
-            }
-        }
-        for (const auto& item : plan().items) {
-            if (item.x >= 0) {
-                block({item.x - 1, item.y - 1, item.x + 1, item.y + 1});
-            }
-        }
-        block({plan().start.x - 1, plan().start.y - 1, plan().start.x + 1, plan().start.y + 1});
     }
 
     // --- features ---------------------------------------------------------------
@@ -190,7 +151,7 @@ private:
         // Flower beds where nothing else stands.
         for (int y = r.top; y <= r.bottom; ++y) {
             for (int x = r.left; x <= r.right; ++x) {
-                if (blocked.at(x, y) != 0 || !random.chance(0.08)) {
+                if (builtUp.at(x, y) != 0 || !random.chance(0.08)) {
                     continue;
                 }
                 for (int i = 0; i < 6; ++i) {
@@ -289,16 +250,19 @@ private:
         const int y0 = r.top * T;
         const int x1 = (r.right + 1) * T - 1;
         const int y1 = (r.bottom + 1) * T - 1;
-        // A low wooden fence with a gap on the path side.
+        // A low wooden fence with a gate on the path side.
+        const auto gate = playgroundGate(r);
+        const int gateLeft = gate.left * T;
+        const int gateRight = (gate.right + 1) * T - 1;
         for (int x = x0; x <= x1; x += 4) {
             canvas.vline(x, y0 - 3, y0, Ink::Brown);
-            if (std::abs(x - (x0 + x1) / 2) > 20) {
+            if (x < gateLeft - 2 || x > gateRight + 2) {
                 canvas.vline(x, y1 - 2, y1 + 1, Ink::Brown);
             }
         }
         canvas.hline(x0, x1, y0 - 2, Ink::Tan);
-        canvas.hline(x0, (x0 + x1) / 2 - 20, y1 - 1, Ink::Tan);
-        canvas.hline((x0 + x1) / 2 + 20, x1, y1 - 1, Ink::Tan);
+        canvas.hline(x0, gateLeft - 3, y1 - 1, Ink::Tan);
+        canvas.hline(gateRight + 3, x1, y1 - 1, Ink::Tan);
         for (int y = y0; y <= y1; y += 4) {
             canvas.vline(x0, y, y + 1, Ink::Brown);
             canvas.vline(x1, y, y + 1, Ink::Brown);
@@ -696,94 +660,42 @@ private:
 
     // --- things standing about ---------------------------------------------------
 
-    void plantTrees()
+    void plant()
     {
-        for (const auto& f : plan().features) {
-            const bool pines = f.kind == FeatureKind::Pines;
-            const bool round = f.kind == FeatureKind::Trees;
-            const bool garden = f.kind == FeatureKind::Garden;
-            if (!pines && !round && !garden) {
-                continue;
+        for (const auto& p : plantings()) {
+            const int footX = p.footX;
+            const int footY = p.footY;
+            const auto hash = p.hash;
+            switch (p.kind) {
+            case PlantKind::Hedge:
+                standing.push_back({footY, [footX, footY, hash](Canvas& c) {
+                                        kit::place(c, kit::bush(17, hash, Ink::Forest), footX, footY);
+                                    }});
+                break;
+            case PlantKind::Pine: {
+                const int height = 34 + static_cast<int>((hash >> 32) % 14);
+                standing.push_back({footY, [footX, footY, height, hash](Canvas& c) {
+                                        kit::place(c, kit::pineTree(height, hash), footX, footY);
+                                    }});
+                break;
             }
-            const int step = pines ? 2 : 3;
-            for (int y = f.rect.top; y <= f.rect.bottom; y += step) {
-                for (int x = f.rect.left; x <= f.rect.right; x += step) {
-                    const auto hash = hashCoordinates(Seed + 7, x, y);
-                    const int tx = x + static_cast<int>(hash % static_cast<unsigned>(step));
-                    const int ty = y + static_cast<int>((hash >> 8) % static_cast<unsigned>(step));
-                    if (!blocked.contains(tx, ty) || blocked.at(tx, ty) != 0 || !f.rect.contains(tx, ty)
-                        || nearRoad(tx, ty)) {
-                        continue;
-                    }
-                    if (garden && (hash >> 16) % 2 != 0) {
-                        continue;
-                    }
-                    if (round && (hash >> 16) % 4 == 0) {
-                        continue;
-                    }
-                    blocked.at(tx, ty) = 1;
-                    const int footX = tx * T + 8 + static_cast<int>((hash >> 24) % 7) - 3;
-                    const int footY = ty * T + 14;
-                    if (pines) {
-                        const int height = 34 + static_cast<int>((hash >> 32) % 14);
-                        standing.push_back({footY, [footX, footY, height, hash](Canvas& c) {
-                                                kit::place(c, kit::pineTree(height, hash), footX, footY);
-                                            }});
-                    } else if (garden && (hash >> 48) % 2 == 0) {
-                        const int width = 12 + static_cast<int>((hash >> 32) % 8);
-                        standing.push_back({footY, [footX, footY, width, hash](Canvas& c) {
-                                                kit::place(c, kit::bush(width, hash), footX, footY);
-                                            }});
-                    } else {
-                        const int size = 20 + static_cast<int>((hash >> 32) % 10);
-                        const Ink leaf = (hash >> 40) % 5 == 0 ? Ink::Lime : Ink::Grass;
-                        standing.push_back({footY, [footX, footY, size, hash, leaf](Canvas& c) {
-                                                kit::place(c, kit::roundTree(size, hash, leaf), footX, footY);
-                                            }});
-                    }
-                }
+            case PlantKind::Bush: {
+                const int width = 12 + static_cast<int>((hash >> 32) % 8);
+                standing.push_back({footY, [footX, footY, width, hash](Canvas& c) {
+                                        kit::place(c, kit::bush(width, hash), footX, footY);
+                                    }});
+                break;
+            }
+            case PlantKind::RoundTree: {
+                const int size = 20 + static_cast<int>((hash >> 32) % 10);
+                const Ink leaf = (hash >> 40) % 5 == 0 ? Ink::Lime : Ink::Grass;
+                standing.push_back({footY, [footX, footY, size, hash, leaf](Canvas& c) {
+                                        kit::place(c, kit::roundTree(size, hash, leaf), footX, footY);
+                                    }});
+                break;
+            }
             }
         }
-    }
-
-    // Low hedges round the gardens of Euclid Heights, with a gap now and
-    // then for the gate.
-    void plantHedges()
-    {
-        for (const auto& f : plan().features) {
-            if (f.kind != FeatureKind::Garden || f.rect.width() < 4 || f.rect.height() < 4) {
-                continue;
-            }
-            for (int y = f.rect.top; y <= f.rect.bottom; ++y) {
-                for (int x = f.rect.left; x <= f.rect.right; ++x) {
-                    const bool edge = y == f.rect.top || y == f.rect.bottom || x == f.rect.left || x == f.rect.right;
-                    const auto hash = hashCoordinates(Seed + 13, x, y);
-                    if (!edge || blocked.at(x, y) != 0 || hash % 6 == 0) {
-                        continue;
-                    }
-                    blocked.at(x, y) = 1;
-                    const int footX = x * T + 8;
-                    const int footY = y * T + 13;
-                    standing.push_back({footY, [footX, footY, hash](Canvas& c) {
-                                            kit::place(c, kit::bush(17, hash, Ink::Forest), footX, footY);
-                                        }});
-                }
-            }
-        }
-    }
-
-    // Trees reach up and out from their foot; none may hang over a road,
-    // where the traffic would drive across their crowns.
-    bool nearRoad(int x, int y) const
-    {
-        for (int dy = -3; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (lane(x + dx, y + dy)) {
-                    return true;
-                }
-            }
-        }
-        return false;
     }
 
     // Street lamps, benches, bins and hydrants along the pavements.
@@ -968,7 +880,7 @@ private:
     Canvas canvas;
     TilePainter tiles;
     TileGrid<Ground> ground;
-    TileGrid<char> blocked;
+    TileGrid<char> builtUp; // no flowers there
     std::vector<Standing> standing;
 };
 
