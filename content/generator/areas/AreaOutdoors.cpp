@@ -309,7 +309,10 @@ Picture airport()
         c.rect(x * T + 2, 0, 2 * T - 4, T, Ink::Silver);
         c.frame(x * T - 11, T - 1, 2 * T + 22, 3 * T + 1, Ink::Outline);
         kit::sign(c, x * T + T, 4 * T + 8, name, Ink::Lemon, Ink::Outline, 2);
+        kit::doormat(c, x * T, 5 * T + 5, "BOARD");
     }
+    // The glass wall holds the player; the gates are boarded from the carpet.
+    o.block({0, 0, 63, 3});
     // The departures board.
     c.rect(24 * T, 4 * T + 8, 16 * T, 4 * T, Ink::Night);
     c.frame(24 * T - 1, 4 * T + 7, 16 * T + 2, 4 * T + 2, Ink::Outline);
@@ -319,6 +322,7 @@ Picture airport()
     PixelFont::draw(c, "AFRICA    GATE B  ON TIME", 24 * T + 6, 4 * T + 34, Ink::Gold);
     PixelFont::draw(c, "ATLANTIS  GATE Z  DELAYED", 24 * T + 6, 4 * T + 44, Ink::Red);
     PixelFont::draw(c, "THE MOON  GATE Q  SOON", 24 * T + 6, 4 * T + 54, Ink::Ash);
+    o.block({24, 6, 39, 8}); // where the board stands
     // The ticket desk with screens and a luggage belt.
     Canvas desk(20 * T, T + 12);
     desk.rect(0, 0, 20 * T, 6, Ink::Silver);
@@ -341,6 +345,7 @@ Picture airport()
     put(c, suitcase, 25 * T, 10 * T - 4, 1);
     suitcase.rect(0, 0, 12, 9, Ink::Plum);
     put(c, suitcase, 37 * T, 10 * T - 4, 1);
+    o.block({22, 10, 41, 12}); // the belt and the desk
     // Rows of seats in both waiting areas.
     for (int row = 0; row < 3; ++row) {
         for (const int x0 : {6, 44}) {
@@ -355,6 +360,7 @@ Picture airport()
                 seat.rect(2 * T - 8, T, 2, 2, Ink::Stone);
                 put(c, seat, x + 2, y + 2, 1);
             }
+            o.block({x0, 18 + row * 4, x0 + 13, 18 + row * 4});
         }
     }
     // A coffee kiosk, a luggage trolley, plants and the sliding exit doors.
@@ -371,6 +377,7 @@ Picture airport()
         kiosk.rect(10, 18, 5, 6, Ink::White);
         put(cv, kiosk, 25 * T, 27 * T);
     });
+    o.block({25, 28, 28, 29}); // the kiosk's counter
     o.add(29 * T, [](Canvas& cv) {
         Canvas trolley(22, 18);
         trolley.rect(0, 8, 22, 3, Ink::Stone);
