@@ -195,6 +195,7 @@ void Zarvello::timestepTraffic(sf::Time time)
 void Zarvello::collide(Vehicle& vehicle)
 {
     if (lastHit && (now - *lastHit).asSeconds() < HitCooldownSeconds) {
+        getLogger()->debug("a car ran into the player, who is still getting up: no harm done");
         return;
     }
     lastHit = now;

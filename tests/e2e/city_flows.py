@@ -491,3 +491,34 @@ def traffic(options):
         expect(game.find_all(TILE_LINE.pattern, since), 'the player could not walk after the hit')
     finally:
         game.stop()
+
+
+@flow
+def two_cars_one_hit(options):
+    """Two cars side by side reach the player at the same moment: one horn, one loss of health, one warning."""
+    def between_two_lanes(city):
+        # Only the two eastbound lanes of Central Avenue bring cars, both at once from the west edge; the player
+        # stands across both right where they come in, so neither can miss (cars drive at speeds of their own).
+        lanes = [edge for edge in city['vehicles']['edges'] if edge.replace(' ', '').endswith(',right')]
+        x, y = (int(v) for v in lanes[0].split(',')[:2])
+        city['vehicles']['edges'] = [f'{x},{y},right', f'{x},{y + 1},right']
+        return {'x': x + 1, 'y': y}, 'left'
+
+    game = city_starting(options, between_two_lanes)
+    try:
+        city = SceneMap(game.resources, 'Zarvello')
+        horns = '|'.join(re.escape(kind['horn']) for kind in city.json['vehicles']['assets'])
+        since = game.log_count()
+        # Both cars come in the same frame once the game has run for 5 s.
+        game.wait_log(r'player health \d+', since=since, timeout=30)
+        wait_window(game, 'hit.png', 'no warning window after the hit', at_bottom)
+        game.key('space')
+        wait_no_window(game, 'after-hit.png', 'the warning window stayed')
+        game.wait_log(r'a car ran into the player, who is still getting up', since=since, timeout=5)
+        time.sleep(1.5)
+        losses = game.find_all(r'player health \d+', since)
+        sounds = game.find_all(SOUND.format(f'sounds/({horns})\\.wav'), since)
+        expect(len(losses) == 1, f'two cars at once cost {len(losses)} hits: {losses}')
+        expect(len(sounds) == 1, f'two cars at once honked {len(sounds)} times')
+    finally:
+        game.stop()
