@@ -30,7 +30,7 @@ const std::vector<std::vector<std::string>> Layers{
     {"world"},
     {"traffic"},
     {"scripting"},
-    {"screens"},
+    {"screens", "authoring"},
     {"engine"},
     {"app"},
 };

@@ -17,6 +17,8 @@
 
 #include "app/BuildInfo.hpp"
 #include "app/WindowSize.hpp"
+#include "authoring/ResourceCheck.hpp"
+#include "core/DevMode.hpp"
 #include "core/Logging.hpp"
 #include "core/Platform.hpp"
 #include "core/RandomSource.hpp"
@@ -79,7 +81,9 @@ po::options_description declareOptions()
         ("screen,s", po::value<std::uint16_t>(), "start screen id")
         ("window-size,w", po::value<std::string>(), "window size")
         ("version,v", "print version string")
-        ("seed", po::value<std::uint32_t>(), "repeat the chance of an earlier run");
+        ("seed", po::value<std::uint32_t>(), "repeat the chance of an earlier run")
+        ("check", "check the resource folder, report every problem, exit")
+        ("dev", "developer mode: F6 reloads, script errors on screen");
     return options;
 }
 
@@ -146,6 +150,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
     if (const auto found = parsed.find("seed"); found != parsed.end() && !found->second.empty()) {
         line.seed = found->second.as<std::uint32_t>();
     }
+    line.check = parsed.count("check") != 0;
+    line.dev = parsed.count("dev") != 0;
     return line;
 }
 
@@ -170,6 +176,17 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 0;
     }
 
+    if (line.check) {
+        // Reads the folder and nothing else: no log file, no settings file.
+        try {
+            const std::string folder = line.resources ? boost::algorithm::trim_copy(*line.resources) : findResources();
+            return runResourceCheck(folder, out);
+        } catch (const std::exception& error) {
+            err << fmt::format("could not find the resource folder: {}\n", error.what());
+            return 2;
+        }
+    }
+
     // From here on SIGINT and SIGTERM close the game like its window.
     const ShutdownRequest shutdown;
     try {
@@ -181,6 +198,12 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     auto logger = log::rootLogger();
     if (line.loglevel) {
         logger->set_level(spdlog::level::from_str(*line.loglevel));
+    }
+    if (line.dev) {
+        DevMode::enable(true);
+        // Script errors also go to the screen; loggers made from now on copy the sink.
+        logger->sinks().push_back(DevMode::scriptErrorSink());
+        logger->info("developer mode: F6 reloads the scene's script and the item descriptions");
     }
     logger->info("Starting {} v{}", GameTitle, GameVersion);
     logger->info("built on {} for {}", buildStamp(), getOsString());

@@ -34,6 +34,10 @@ struct CommandLine {
     std::optional<std::uint16_t> screen;
     std::optional<std::string> windowSize;
     std::optional<std::uint32_t> seed;
+    // Check the resource folder and report, instead of playing.
+    bool check = false;
+    // Developer mode: F6 reloads the scene's script, script errors show on screen.
+    bool dev = false;
 };
 
 // Reads the command line; errors are written to `err` in the command-line

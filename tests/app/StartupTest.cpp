@@ -52,7 +52,7 @@ TEST(Startup, HelpWinsOverVersionAndListsEveryOption)
     EXPECT_EQ(result.out.rfind("Allowed options:\n", 0), 0u);
     std::size_t position = 0;
     for (const std::string option : {"--help", "--config", "--logfile", "--loglevel", "--resources", "--screen",
-             "--window-size", "--version", "--seed"}) {
+             "--window-size", "--version", "--seed", "--check", "--dev"}) {
         SCOPED_TRACE(option);
         const auto found = result.out.find(option, position);
         ASSERT_NE(found, std::string::npos);
@@ -123,6 +123,20 @@ TEST(Startup, TheSeedHasOnlyItsLongFormAndMustBeAWholeNumber)
     EXPECT_FALSE(parse({"--seed", "soon"}, errors).seed);
     EXPECT_NE(errors.find("soon"), std::string::npos);
     parse({"-e", "1"}, errors);
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST(Startup, CheckAndDeveloperModeAreSwitchesWithoutShortForms)
+{
+    std::string errors;
+    const auto line = parse({"--check", "--dev", "-r", "c"}, errors);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(line.check);
+    EXPECT_TRUE(line.dev);
+    const auto plain = parse({"-r", "c"}, errors);
+    EXPECT_FALSE(plain.check);
+    EXPECT_FALSE(plain.dev);
+    parse({"--check=yes"}, errors);
     EXPECT_FALSE(errors.empty());
 }
 

@@ -1,0 +1,249 @@
+#include "authoring/ResourceCheck.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/RunProgram.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+namespace fs = boost::filesystem;
+using Json = nlohmann::json;
+
+// The game's resource folder as links in a temporary folder: a case damages
+// one file by writing a changed copy in place of its link.
+class LinkedResources {
+public:
+    LinkedResources()
+    {
+        const fs::path real(DZ_RESOURCE_DIR);
+        for (fs::recursive_directory_iterator entry(real), end; entry != end; ++entry) {
+            const auto relative = fs::relative(entry->path(), real);
+            if (fs::is_directory(entry->path())) {
+                fs::create_directories(copy / relative.string());
+            } else {
+                fs::create_symlink(entry->path(), copy / relative.string());
+            }
+        }
+    }
+
+    std::string folder() const { return copy.str(); }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream stream((fs::path(DZ_RESOURCE_DIR) / name).string());
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        fs::remove(copy / name);
+        copy.write(name, text);
+    }
+
+    void editJson(const std::string& name, const std::function<void(Json&)>& edit) const
+    {
+        auto document = Json::parse(read(name));
+        edit(document);
+        write(name, document.dump(2));
+    }
+
+    void remove(const std::string& name) const { fs::remove(copy / name); }
+
+private:
+    dz::test::TempDir copy;
+};
+
+int lineCount(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::vector<std::string> problemLines(const dz::ContentReport& report)
+{
+    std::vector<std::string> lines;
+    for (const auto& problem : report.problems) {
+        lines.push_back(problem.toString());
+    }
+    return lines;
+}
+
+TEST(ResourceCheck, TheGamesOwnFolderHasNoProblem)
+{
+    const auto report = dz::ResourceCheck(DZ_RESOURCE_DIR).run();
+    EXPECT_TRUE(report.readable);
+    EXPECT_EQ(problemLines(report), std::vector<std::string>{});
+    // Maps and their pictures, items and theirs, the player, the scripts.
+    EXPECT_GE(report.filesChecked, 100u);
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(const LinkedResources&)> apply;
+    // The problem's line starts with the file (and line), then says this.
+    std::function<std::string(const LinkedResources&)> expected;
+};
+
+TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
+{
+    const auto hospitalScriptEnd = [](const LinkedResources& folder) {
+        return lineCount(folder.read("lua/Hospital.lua"));
+    };
+    const std::vector<Damage> cases{
+        {"a map that is not JSON",
+            [](const auto& folder) { folder.write("maps/EuclidHouse.json", "{\n  \"background\": {\n    \"scale\": oops\n  }\n}\n"); },
+            [](const auto&) { return std::string("maps/EuclidHouse.json:3: "); }},
+        {"a door to a scene that does not exist",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) {
+                    for (auto& zone : map["zones"]) {
+                        if (zone.contains("transition")) {
+                            zone["transition"]["scene"] = "Nowhere";
+                        }
+                    }
+                });
+            },
+            [](const auto&) { return std::string("maps/Hospital.json: the door 'Exit' leads to scene 'Nowhere', which does not exist"); }},
+        {"a zone outside the map",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) {
+                    map["zones"].push_back({{"name", "Attic"}, {"rects", {"100,100,101,101"}}});
+                });
+            },
+            [](const auto&) { return std::string("maps/Hospital.json: zone 'Attic' (100, 100, 101, 101) lies outside"); }},
+        {"a placed item without a description",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) {
+                    map["items"]["ghost"] = {{"instances", {{{"x", 3}, {"y", 4}}}}};
+                });
+            },
+            [](const auto&) { return std::string("maps/Hospital.json: item 'ghost' has no description (items/ghost.json)"); }},
+        {"a placed item in a state its type lacks",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) {
+                    map["items"]["nurse"]["instances"][0]["default-state"] = "flying";
+                });
+            },
+            [](const auto&) { return std::string("maps/Hospital.json: an item 'nurse' starts in state 'flying'"); }},
+        {"a zone's script function the script does not define",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) { map["zones"][0]["onSelect"] = "onNothing"; });
+            },
+            [](const auto&) {
+                return std::string("maps/Hospital.json: names the script function 'onNothing', which lua/Hospital.lua does not define");
+            }},
+        {"music that does not exist",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) { map["background-music"]["file"] = "music/none.wav"; });
+            },
+            [](const auto&) { return std::string("maps/Hospital.json: music 'music/none.wav' does not exist"); }},
+        {"a player state the player file lacks",
+            [](const auto& folder) {
+                folder.editJson("maps/Hospital.json", [](Json& map) { map["player"]["state"] = "flying"; });
+            },
+            [](const auto&) { return std::string("maps/Hospital.json: the player's state 'flying' is not one of the states in dabbo.json"); }},
+        {"a missing map picture", [](const auto& folder) { folder.remove("maps/Africa.png"); },
+            [](const auto&) { return std::string("maps/Africa.json: picture 'maps/Africa.png' does not exist"); }},
+        {"a vehicle kind slower at its fastest than at its slowest",
+            [](const auto& folder) {
+                folder.editJson("maps/Zarvello.json", [](Json& map) {
+                    map["vehicles"]["assets"][0]["speed"] = {{"x", 5}, {"y", 2}};
+                });
+            },
+            [](const auto&) { return std::string("maps/Zarvello.json: the vehicle kind 'red-car' drives between 5 and 2"); }},
+        {"a script that does not compile",
+            [](const auto& folder) { folder.write("lua/Hospital.lua", folder.read("lua/Hospital.lua") + "\nfunction broken(\n"); },
+            // The parser stops at the end of the file, on the line after the last line break.
+            [hospitalScriptEnd](const auto& folder) { return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 3) + ": "; }},
+        {"a script whose top level fails",
+            [](const auto& folder) {
+                folder.write("lua/Hospital.lua", folder.read("lua/Hospital.lua") + "\nlocal nothing = nil\nnothing.field = 1\n");
+            },
+            [hospitalScriptEnd](const auto& folder) {
+                return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 3) + ": attempt to index a nil value";
+            }},
+        {"a shared script a scene requires that does not compile",
+            [](const auto& folder) { folder.write("lua/common.lua", "local x = = 1\n"); },
+            [](const auto&) { return std::string("lua/common.lua:1: "); }},
+        {"a sound a script names that does not exist",
+            [](const auto& folder) {
+                folder.write("lua/Hospital.lua",
+                    folder.read("lua/Hospital.lua") + "\nfunction later()\n    Audio.Sound.play(\"sounds/none.wav\")\nend\n");
+            },
+            [hospitalScriptEnd](const auto& folder) {
+                return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 3) + ": sound 'sounds/none.wav' does not exist";
+            }},
+        {"an item type a script makes that does not exist",
+            [](const auto& folder) {
+                folder.write("lua/Hospital.lua",
+                    folder.read("lua/Hospital.lua") + "\nfunction later()\n    ItemFactory.createItem(\"unicorn\")\nend\n");
+            },
+            [hospitalScriptEnd](const auto& folder) {
+                return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 3) + ": item type 'unicorn' has no description";
+            }},
+        {"an item description without a name",
+            [](const auto& folder) { folder.write("items/coin.json", "{}"); },
+            [](const auto&) { return std::string("items/coin.json: an item description is an object with at least a \"name\""); }},
+        {"frames beyond the item's picture",
+            [](const auto& folder) {
+                folder.editJson("items/coin.json", [](Json& item) { item["states"][0]["frame-count"] = 99; });
+            },
+            [](const auto&) { return std::string("items/coin.json: the frames of state '"); }},
+        {"a player default state that is not one of its states",
+            [](const auto& folder) { folder.editJson("dabbo.json", [](Json& player) { player["default-state"] = "flying"; }); },
+            [](const auto&) { return std::string("dabbo.json: the default state 'flying' is not one of its states"); }},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        const LinkedResources folder;
+        damage.apply(folder);
+        const auto report = dz::ResourceCheck(folder.folder()).run();
+        const auto expected = damage.expected(folder);
+        const auto lines = problemLines(report);
+        const bool named = std::any_of(lines.begin(), lines.end(),
+            [&expected](const std::string& line) { return line.rfind(expected, 0) == 0; });
+        std::ostringstream all;
+        for (const auto& line : lines) {
+            all << "\n  " << line;
+        }
+        EXPECT_TRUE(named) << "expected a line starting with: " << expected << "\ngot:" << all.str();
+    }
+}
+
+TEST(ResourceCheck, TheProgramSaysWhatItFoundAndExitsAccordingly)
+{
+    const dz::test::TempDir settings;
+    const auto check = [&settings](const std::string& folder) {
+        return dz::test::runProgram(std::string(DZ_GAME_BINARY) + " --config '" + (settings / "config.json").string()
+            + "' --check --resources '" + folder + "' 2>&1");
+    };
+    const auto [clean, cleanStatus] = check(DZ_RESOURCE_DIR);
+    EXPECT_EQ(WEXITSTATUS(cleanStatus), 0) << clean;
+    EXPECT_NE(clean.find(": no problems\n"), std::string::npos) << clean;
+
+    const LinkedResources damaged;
+    damaged.write("maps/EuclidHouse.json", "{ \"zones\": [ }");
+    damaged.remove("maps/Africa.png");
+    const auto [found, foundStatus] = check(damaged.folder());
+    EXPECT_EQ(WEXITSTATUS(foundStatus), 1) << found;
+    EXPECT_NE(found.find("maps/EuclidHouse.json:1: "), std::string::npos) << found;
+    EXPECT_NE(found.find(": 2 problems in 2 files\n"), std::string::npos) << found;
+
+    const auto [missing, missingStatus] = check((settings / "no-such-folder").string());
+    EXPECT_EQ(WEXITSTATUS(missingStatus), 2) << missing;
+    EXPECT_NE(missing.find("the resource folder cannot be read"), std::string::npos) << missing;
+    // A check neither plays nor keeps settings.
+    EXPECT_FALSE(fs::exists(settings / "config.json"));
+}
+
+} // namespace
