@@ -9,6 +9,7 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
+#include "core/DevMode.hpp"
 #include "core/Logging.hpp"
 #include "core/Messages.hpp"
 #include "core/ScreenIds.hpp"
@@ -18,6 +19,7 @@
 #include "traffic/Zarvello.hpp"
 #include "world/SceneNames.hpp"
 #include "ui/DescriptionText.hpp"
+#include "ui/ErrorLine.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
 #include "world/ItemFactory.hpp"
@@ -117,6 +119,9 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     }
     if (saved) {
         restore(*saved);
+    }
+    if (DevMode::enabled()) {
+        errorLine = std::make_unique<ErrorLine>(resourceManager, target);
     }
     currentScene->enter();
 }
@@ -328,10 +333,43 @@ std::optional<PollResult> GameScreen::pollSaveKeys(const sf::Event& event)
     return PollResult{true, ScreenAction::ChangeScreen, screen_id::LoadingSaved};
 }
 
+void GameScreen::reloadContent()
+{
+    const auto failures = itemFactory->reloadDescriptions();
+    for (const auto& failure : failures) {
+        log::initializeLogger("Lua")->error("could not read again {}", failure);
+    }
+    const auto& name = currentScene->getName();
+    auto& caption = currentScene->getDescriptionText();
+    // Said first, so that a caption the new script's onEnter shows stays up.
+    caption.setText(fmt::format("F6: lua/{}.lua and {} item descriptions read again{}", name,
+        itemFactory->cachedDescriptions() - failures.size(), failures.empty() ? "" : " (some failed: see the log)"));
+    if (!currentScene->reloadScript()) {
+        caption.setText(fmt::format("F6: lua/{}.lua has an error (at the bottom); the old script goes on", name));
+    }
+}
+
+void GameScreen::showScriptErrors()
+{
+    if (!errorLine) {
+        return;
+    }
+    const auto now = clock.getElapsedTime();
+    auto reports = DevMode::takeReports();
+    if (!reports.empty()) {
+        errorLine->show(reports.back(), now);
+    }
+    errorLine->update(now);
+}
+
 PollResult GameScreen::poll(const sf::Event& event)
 {
     if (auto saveKey = pollSaveKeys(event)) {
         return *saveKey;
+    }
+    if (errorLine && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F6) {
+        reloadContent();
+        return PollResult{true, ScreenAction::None, {}};
     }
     PollResult result = currentScene->poll(event);
     if (result.action == ScreenAction::ChangeScene) {
@@ -354,12 +392,20 @@ UpdateResult GameScreen::update()
         save();
     }
     gameWorld->update(clock.getElapsedTime());
-    return currentScene->update(clock.getElapsedTime());
+    const auto result = currentScene->update(clock.getElapsedTime());
+    showScriptErrors();
+    return result;
 }
 
 void GameScreen::draw()
 {
     currentScene->draw();
+    if (errorLine) {
+        const auto view = target.getView();
+        target.setView(target.getDefaultView());
+        errorLine->draw();
+        target.setView(view);
+    }
 }
 
 } // namespace dz

@@ -17,6 +17,7 @@ struct lua_State;
 
 namespace dz {
 
+class ErrorLine;
 class GameWorld;
 class Hud;
 class ItemFactory;
@@ -79,6 +80,11 @@ private:
     void restore(const SavedGame& saved);
     // F5 and F9; true when the key was one of them.
     std::optional<PollResult> pollSaveKeys(const sf::Event& event);
+    // Developer mode's F6: the current scene's script and the item
+    // descriptions read again from disk.
+    void reloadContent();
+    // Developer mode: the latest script error in red at the bottom.
+    void showScriptErrors();
 
     std::shared_ptr<Scene> currentScene;
     std::map<std::string, std::shared_ptr<Scene>> scenes;
@@ -94,6 +100,8 @@ private:
     sf::Time lastSave;
     std::string startMessage;
     bool loadRequested = false;
+    // Only in developer mode.
+    std::unique_ptr<ErrorLine> errorLine;
 };
 
 } // namespace dz

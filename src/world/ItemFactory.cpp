@@ -21,6 +21,21 @@ const ItemInfo& ItemFactory::getObjectInfoRef(const std::string& id)
     return descriptions.emplace(id, readDescription(id)).first->second;
 }
 
+std::vector<std::string> ItemFactory::reloadDescriptions()
+{
+    std::vector<std::string> failures;
+    for (auto& [id, description] : descriptions) {
+        try {
+            auto fresh = readDescription(id);
+            retiredStates.push_back(std::move(description.states));
+            description = std::move(fresh);
+        } catch (const std::exception& error) {
+            failures.push_back(fmt::format("{}: {}", descriptionName(id), error.what()));
+        }
+    }
+    return failures;
+}
+
 std::string ItemFactory::descriptionName(const std::string& id)
 {
     return fmt::format("items/{}.json", id);

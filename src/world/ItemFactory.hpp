@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/Item.hpp"
 #include "world/ItemInfo.hpp"
@@ -29,6 +30,14 @@ public:
     // nothing, so a later request tries the file again.
     const ItemInfo& getObjectInfoRef(const std::string& id);
 
+    // Reads every cached description from disk again, in place: items made
+    // from now on are made from the new ones, and the items already about
+    // show the new name, description and flags (their animations keep the
+    // frames they were made with). A description that no longer reads keeps
+    // the old one; the answer lists why, one line each.
+    std::vector<std::string> reloadDescriptions();
+    std::size_t cachedDescriptions() const { return descriptions.size(); }
+
     std::shared_ptr<Item> createItem(const std::string& id);
     // The resource name of the description of type `id`: "items/{id}.json".
     static std::string descriptionName(const std::string& id);
@@ -40,6 +49,9 @@ private:
 
     ResourceManager& resourceManager;
     std::map<std::string, ItemInfo> descriptions;
+    // The states of descriptions read again: items made before point into
+    // them (a map keeps its nodes where they are when it is moved).
+    std::vector<std::map<std::string, ItemState>> retiredStates;
 };
 
 } // namespace dz

@@ -103,17 +103,32 @@ void Scene::readMapFile()
     logger->debug("loaded json file for scene '{}'", name);
 }
 
-void Scene::loadScript()
+bool Scene::loadScript()
 {
     const auto fileName = resourceManager.getFilename("lua/" + name + ".lua");
     boost::system::error_code error;
     if (!boost::filesystem::exists(fileName, error)) {
         logger->debug("No scene luafile found at {}", fileName);
-        return;
+        return true;
     }
     if (!loadSceneLuaFile(*this, fileName, luaState)) {
         logger->warn("Could not load scene luafile {}", fileName);
+        return false;
     }
+    return true;
+}
+
+bool Scene::reloadScript()
+{
+    logger->info("reloading the script of scene '{}'", name);
+    if (!loadScript()) {
+        return false;
+    }
+    script.onInit();
+    if (player) {
+        script.onEnter();
+    }
+    return true;
 }
 
 void Scene::init()

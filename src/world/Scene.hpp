@@ -90,6 +90,10 @@ public:
     virtual void enter();
     // Lets the player go again, remembering where it stood.
     virtual void exit();
+    // Reads the scene's script from disk again and, when it loads, runs its
+    // onInit and onEnter once more; the player stays where it stands. A
+    // script that fails to load (logged) leaves the old one in force: false.
+    bool reloadScript();
     // `time` is the game screen's elapsed time, not a frame delta.
     virtual UpdateResult update(sf::Time time);
     // One walking step; runs on the player's animation-step signal.
@@ -168,7 +172,8 @@ private:
     friend class SceneInput;
 
     void readMapFile();
-    void loadScript();
+    // False when there is a script and it does not load.
+    bool loadScript();
 
     void refreshDebugLine(sf::Time time);
 

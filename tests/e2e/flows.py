@@ -2,6 +2,7 @@
 """End-to-end flows of the real game. Usage: flows.py FLOW --binary B --resources R --out DIR
 
 The flows live in front_flows.py (start-up, menus, screens, leaving the game),
+authoring_flows.py (the resource checker and developer mode),
 city_flows.py (playing in the city), script_flows.py (scene scripts that
 misbehave) and save_flows.py (saving, continuing and loading a game); each is
 one CTest test.
@@ -14,7 +15,8 @@ import traceback
 # Tests write nothing into the source tree, compiled modules included.
 sys.dont_write_bytecode = True
 
-import city_flows  # noqa: F401  (registers its flows)
+import authoring_flows  # noqa: F401  (registers its flows)
+import city_flows  # noqa: F401
 import front_flows  # noqa: F401
 import save_flows  # noqa: F401
 import script_flows  # noqa: F401

@@ -53,6 +53,31 @@ TEST_F(ItemFactoryTest, ReadsADescriptionWithItsDefaultTexture)
     EXPECT_EQ(&factory.getObjectInfoRef("apple"), &info);
 }
 
+TEST_F(ItemFactoryTest, ReloadingReadsEveryCachedDescriptionAgainInPlace)
+{
+    folder.write("items/apple.json", R"({"name": "Apple", "description": "Crunchy",
+        "size": {"x": 8, "y": 8}, "default-state": "still", "states": [{"id": "still", "source": {"x": 0, "y": 0}}]})");
+    folder.write("items/pear.json", R"({"name": "Pear"})");
+    savePicture("items/apple.png", 16, 16);
+    savePicture("items/pear.png", 8, 8);
+    const auto apple = factory.createItem("apple");
+    factory.createItem("pear");
+
+    folder.write("items/apple.json", R"({"name": "Green apple", "description": "Sour", "obtainable": true,
+        "size": {"x": 8, "y": 8}, "default-state": "shiny", "states": [{"id": "shiny", "source": {"x": 0, "y": 1}}]})");
+    folder.write("items/pear.json", "{ not json");
+    const auto failures = factory.reloadDescriptions();
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("items/pear.json"), std::string::npos) << failures[0];
+    EXPECT_EQ(factory.getObjectInfoRef("pear").name, "Pear");
+    // The item made before shows the new text at once and keeps its animation.
+    EXPECT_EQ(apple->getDescription().name, "Green apple");
+    EXPECT_TRUE(apple->getDescription().obtainable);
+    EXPECT_EQ(apple->getCurrentState(), "still");
+    EXPECT_EQ(factory.createItem("apple")->getCurrentState(), "shiny");
+}
+
 TEST_F(ItemFactoryTest, UsesTheTextureTheDescriptionNames)
 {
     folder.write("items/coin.json", R"({"name": "Coin", "texture": "textures/coins.png", "size": {"x": 8, "y": 8}})");

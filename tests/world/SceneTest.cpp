@@ -199,6 +199,36 @@ function step(scene, x, y) table.insert(calls, ("step %g %g"):format(x, y)) end
     }
 }
 
+TEST_F(SceneLifecycle, ReloadingTheScriptRunsTheNewOneWhereThePlayerStandsAndKeepsTheOldOneWhenItFails)
+{
+    writeMap(basicMap());
+    writeScript(R"(
+version = "first"
+function onInit(scene) Log.info("init " .. version) end
+function onEnter(scene) Log.info("enter " .. version) end
+function answer() return version end
+)");
+    auto& scene = makeScene();
+    scene.init();
+    scene.enter();
+    player->setPosition(100.f, 80.f);
+
+    writeScript(R"(
+version = "second"
+function onInit(scene) table_of_calls = (table_of_calls or "") .. "init " .. version .. "," end
+function onEnter(scene) table_of_calls = (table_of_calls or "") .. "enter " .. version end
+function answer() return version end
+)");
+    EXPECT_TRUE(scene.reloadScript());
+    EXPECT_EQ(eval("Test.table_of_calls"), "init second,enter second");
+    EXPECT_EQ(eval("Test.answer()"), "second");
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(100.f, 80.f));
+
+    writeScript("function answer() return 'third' end\nthis is not lua\n");
+    EXPECT_FALSE(scene.reloadScript());
+    EXPECT_EQ(eval("Test.answer()"), "second");
+}
+
 TEST_F(SceneLifecycle, EveryCallbackReceivesTheScenesOwnObject)
 {
     writeMap(basicMap());
