@@ -1,6 +1,8 @@
 #include "resources/ResourceManager.hpp"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -123,6 +125,89 @@ void ResourceManager::clearCaches()
 {
     textures.clear();
     sounds.clear();
+}
+
+namespace {
+
+// When a file was last written and how long it is: a file whose stamp is
+// unchanged need not be read again. Empty for a file that is not there.
+std::optional<ResourceManager::FileStamp> stampOf(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path file(name);
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    const auto written = std::filesystem::last_write_time(file, error);
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return ResourceManager::FileStamp{written, size};
+}
+
+} // namespace
+
+const std::vector<char>* ResourceManager::fontBytes(const std::string& name) const
+{
+    const auto file = getFilename(name);
+    // Looked at, not opened: a font file that has gone is missing, as before.
+    const auto stamp = stampOf(file);
+    if (!stamp) {
+        return nullptr;
+    }
+    const std::lock_guard lock(sharedMutex);
+    const auto found = fonts.find(name);
+    if (found != fonts.end() && found->second.stamp == *stamp) {
+        return found->second.bytes.get();
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return nullptr;
+    }
+    auto bytes = std::make_shared<const std::vector<char>>(
+        std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (found != fonts.end()) {
+        // Fonts made from the old bytes still read them.
+        retiredFontBytes.push_back(std::move(found->second.bytes));
+    }
+    fonts[name] = {*stamp, bytes};
+    return bytes.get();
+}
+
+template <>
+std::optional<sf::Font> ResourceManager::load<sf::Font>(const std::string& name) const
+{
+    const auto* bytes = fontBytes(name);
+    sf::Font font;
+    if (bytes == nullptr || bytes->empty() || !font.loadFromMemory(bytes->data(), bytes->size())) {
+        return std::nullopt;
+    }
+    return font;
+}
+
+std::shared_ptr<const nlohmann::json> ResourceManager::getSharedJson(const std::string& name) const
+{
+    // A file written since it was parsed (an author at work, a test) is parsed again.
+    const auto stamp = stampOf(getFilename(name));
+    if (!stamp) {
+        return nullptr;
+    }
+    {
+        const std::lock_guard lock(sharedMutex);
+        if (const auto found = documents.find(name); found != documents.end() && found->second.stamp == *stamp) {
+            return found->second.document;
+        }
+    }
+    // Parsed outside the lock: another thread may read another file meanwhile.
+    auto parsed = getJson(name);
+    if (!parsed) {
+        return nullptr;
+    }
+    auto document = std::make_shared<const nlohmann::json>(std::move(*parsed));
+    const std::lock_guard lock(sharedMutex);
+    documents[name] = {*stamp, document};
+    return document;
 }
 
 std::optional<nlohmann::json> ResourceManager::getJson(const std::string& name) const

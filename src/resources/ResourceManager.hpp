@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -56,6 +61,10 @@ public:
     // not a file at all, such as a folder). Invalid JSON throws the JSON
     // library's parse error.
     std::optional<nlohmann::json> getJson(const std::string& name) const;
+    // The same document parsed once and shared by everyone who asks for it
+    // again (a scene, its ground and its traffic read one map file); null
+    // when the file cannot be opened. Any thread may ask.
+    std::shared_ptr<const nlohmann::json> getSharedJson(const std::string& name) const;
 
     template <typename T>
     std::optional<T> load(const std::string& name) const
@@ -100,11 +109,34 @@ public:
 
     std::shared_ptr<qor::Settings> settings;
 
+    // When a file was last written and how many bytes it holds.
+    using FileStamp = std::pair<std::filesystem::file_time_type, std::uintmax_t>;
+
 private:
+    // A font file's bytes, read once; each font made from them has glyphs of
+    // its own, so widgets on different threads never share a glyph cache.
+    const std::vector<char>* fontBytes(const std::string& name) const;
+
     boost::filesystem::path folder;
     std::map<std::string, sf::Texture> textures;
     std::map<std::string, sf::SoundBuffer> sounds;
+    mutable std::mutex sharedMutex;
+    struct FontBytes {
+        FileStamp stamp;
+        std::shared_ptr<const std::vector<char>> bytes;
+    };
+    mutable std::map<std::string, FontBytes> fonts;
+    // Kept for the manager's life: fonts read their bytes while they draw.
+    mutable std::vector<std::shared_ptr<const std::vector<char>>> retiredFontBytes;
+    struct SharedDocument {
+        FileStamp stamp;
+        std::shared_ptr<const nlohmann::json> document;
+    };
+    mutable std::map<std::string, SharedDocument> documents;
 };
+
+template <>
+std::optional<sf::Font> ResourceManager::load<sf::Font>(const std::string& name) const;
 
 template <>
 std::optional<sf::SoundBuffer> ResourceManager::load<sf::SoundBuffer>(const std::string& name) const;

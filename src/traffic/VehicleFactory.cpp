@@ -99,7 +99,7 @@ VehicleFactory::VehicleFactory(ResourceManager& resourceManager, std::shared_ptr
     if (!boost::filesystem::is_regular_file(filename)) {
         throw std::runtime_error(fmt::format("file '{}' not found", filename));
     }
-    if (const auto document = resourceManager.getJson(name)) {
+    if (const auto document = resourceManager.getSharedJson(name)) {
         loadVehicles(*document);
     }
 }

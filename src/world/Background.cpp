@@ -56,13 +56,13 @@ Background::Background(
         // The scene still works without its ground; the author should hear of it.
         log::initializeLogger("Scene")->warn("could not load map picture 'maps/{}.png'", name);
     }
-    mapJson = resources.getJson("maps/" + name + ".json");
+    mapJson = resources.getSharedJson("maps/" + name + ".json");
     initBackground(&target);
     initZones();
 }
 
 Background::Background(const std::string& name, nlohmann::json map, sf::Vector2u pictureSize, sf::Vector2f tileSize)
-    : tileSize(tileSize), mapJson(std::move(map)), name(name)
+    : tileSize(tileSize), mapJson(std::make_shared<const nlohmann::json>(std::move(map))), name(name)
 {
     setTextureRect({0, 0, static_cast<int>(pictureSize.x), static_cast<int>(pictureSize.y)});
     initBackground(nullptr);

@@ -80,7 +80,7 @@ public:
 
     // The parsed map file, or null when there is none. Other parts of the
     // scene (items, music, the road network) read their keys from it.
-    const nlohmann::json* getMapJson() const { return mapJson ? &*mapJson : nullptr; }
+    const nlohmann::json* getMapJson() const { return mapJson.get(); }
 
 private:
     void initBackground(const sf::RenderTarget* target);
@@ -90,7 +90,8 @@ private:
     std::unique_ptr<sf::Texture> texture;
     ZoneSet zones;
     sf::Vector2f tileSize;
-    std::optional<nlohmann::json> mapJson;
+    // Shared with the scene and its traffic, which read the same file.
+    std::shared_ptr<const nlohmann::json> mapJson;
     std::string name;
     CameraMode cameraMode = CameraMode::Fixed;
     float zoomMin = 0.f;

@@ -77,7 +77,7 @@ Scene::~Scene() = default;
 
 void Scene::readMapFile()
 {
-    const auto document = resourceManager.getJson("maps/" + name + ".json");
+    const auto document = resourceManager.getSharedJson("maps/" + name + ".json");
     if (!document) {
         logger->warn("no json file loaded for scene '{}'", name);
         return;

@@ -1,5 +1,7 @@
 #include "resources/ResourceManager.hpp"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -150,6 +152,49 @@ TEST_F(Resources, UncachedLoadersHandOutFreshObjectsOrNothing)
     EXPECT_NE(resources.openUniquePtr<sf::Music>("sounds/pickup.wav"), nullptr);
     EXPECT_EQ(resources.openUniquePtr<sf::Music>("music/none.wav"), nullptr);
     EXPECT_EQ(resources.getTexture("items/coin.png"), nullptr);
+}
+
+TEST_F(Resources, AFontFileIsReadOnceUntilItChangesOrGoes)
+{
+    const boost::filesystem::path real(std::string(DZ_RESOURCE_DIR) + "/fonts/mono_bold.ttf");
+    const auto font = dir / "fonts" / "mono.ttf";
+    boost::filesystem::create_directories(font.parent_path());
+    boost::filesystem::copy_file(real, font);
+    auto first = resources.load<sf::Font>("fonts/mono.ttf");
+    ASSERT_TRUE(first.has_value());
+    // The same length and time, other bytes: the bytes read the first time are used.
+    const auto written = std::filesystem::last_write_time(font.string());
+    dir.write("fonts/mono.ttf", std::string(boost::filesystem::file_size(font), 'x'));
+    std::filesystem::last_write_time(font.string(), written);
+    auto second = resources.load<sf::Font>("fonts/mono.ttf");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->getInfo().family, first->getInfo().family);
+    EXPECT_GT(second->getGlyph('A', 20, false).advance, 0.f);
+    // A file written again is read again; one that has gone is missing.
+    dir.write("fonts/mono.ttf", "not a font");
+    EXPECT_FALSE(resources.load<sf::Font>("fonts/mono.ttf").has_value());
+    boost::filesystem::remove(font);
+    EXPECT_FALSE(resources.load<sf::Font>("fonts/mono.ttf").has_value());
+    // The fonts made before still draw from the bytes they were made from.
+    EXPECT_GT(first->getGlyph('B', 24, false).advance, 0.f);
+}
+
+TEST_F(Resources, ASharedDocumentIsParsedOnceUntilItsFileChanges)
+{
+    dir.write("maps/Town.json", R"({"zones": []})");
+    const auto first = resources.getSharedJson("maps/Town.json");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(resources.getSharedJson("maps/Town.json"), first);
+    dir.write("maps/Town.json", R"({"zones": [], "onInit": "start"})");
+    const auto changed = resources.getSharedJson("maps/Town.json");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->at("onInit"), "start");
+    EXPECT_EQ(first->size(), 1u) << "a document handed out stays as it was";
+    EXPECT_EQ(resources.getSharedJson("maps/None.json"), nullptr);
+    dir.write("maps/Bad.json", "{ nope");
+    EXPECT_THROW(resources.getSharedJson("maps/Bad.json"), nlohmann::json::parse_error);
+    EXPECT_THROW(resources.getSharedJson("../outside.json"), std::runtime_error);
 }
 
 // A 16-bit PCM WAV file whose header claims `claimed` bytes of samples but
