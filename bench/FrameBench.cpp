@@ -3,13 +3,18 @@
 // as many sprites (player, cars, the items in view) and the same HUD texts.
 //
 //   dz_bench_frame [--frames N] [--block N] [--only game|baseline] [--results FILE]
-//                  [--screenshots PREFIX]
+//                  [--screenshots PREFIX] [--crowds yes|no]
 //
 // Both loops run in one process on one 1280 x 720 window without frame-rate
 // limit or vertical sync, in alternating blocks, so both see the same load
 // on the machine. Game time runs on a manual clock at 60 frames a second, so
 // the traffic lives as it does in play (cars spawn during every fifth second
 // until 25 drive); the bench's own timings read the real clocks.
+//
+// The game's frame is measured three ways in turn: with the city's own items,
+// and with 10 and 100 times as many spread over the whole map (copies of the
+// city's own, on random tiles): most of them off screen, they must not make
+// the frame dearer.
 //
 // Needs a display; run it under xvfb-run like the tests.
 
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,7 +47,10 @@
 #include "ui/DebugWindow.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
+#include "core/RandomNumber.hpp"
 #include "world/Background.hpp"
+#include "world/Item.hpp"
+#include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
 
 namespace {
@@ -57,6 +66,7 @@ struct Options {
     std::string only;
     std::string results;
     std::string screenshots; // a path prefix: "-game.png" and "-baseline.png" are added
+    bool crowds = true;      // measure the frame with 10 and 100 times the items too
 };
 
 Options readOptions(int argc, char** argv)
@@ -75,6 +85,8 @@ Options readOptions(int argc, char** argv)
             options.results = value;
         } else if (name == "--screenshots") {
             options.screenshots = value;
+        } else if (name == "--crowds") {
+            options.crowds = value != "no";
         } else {
             throw std::runtime_error("unknown option " + name);
         }
@@ -258,6 +270,48 @@ private:
     std::vector<sf::Text> texts;
 };
 
+// ------------------------------------------------------------------ more items
+
+// Copies of the city's own items on random tiles of the whole map, put into
+// the city and taken out again between blocks, so the frames with more items
+// run beside the frames with today's.
+class Crowd {
+public:
+    Crowd(ResourceManager& resources, Zarvello& city, std::size_t copiesPerItem) : factory(resources), city(city)
+    {
+        const auto tiles = city.getBackground()->getWorldTileRect();
+        const auto originals = city.getItems();
+        for (std::size_t copy = 0; copy < copiesPerItem; ++copy) {
+            for (const auto& original : originals) {
+                auto placement = original->getPlacement();
+                placement.x = static_cast<float>(RandomNumber<int>(0, static_cast<int>(tiles.width) - 1));
+                placement.y = static_cast<float>(RandomNumber<int>(0, static_cast<int>(tiles.height) - 1));
+                items.push_back(factory.createItem(placement));
+            }
+        }
+    }
+
+    // Puts the first `count` copies into the city and takes the others out.
+    void show(std::size_t count)
+    {
+        count = std::min(count, items.size());
+        for (; shown < count; ++shown) {
+            city.placeItem(items[shown]);
+        }
+        for (; shown > count; --shown) {
+            city.removeItem(items[shown - 1]);
+        }
+    }
+
+    std::size_t size() const { return items.size(); }
+
+private:
+    ItemFactory factory; // keeps the copies' descriptions
+    Zarvello& city;
+    std::vector<std::shared_ptr<Item>> items;
+    std::size_t shown = 0;
+};
+
 // ------------------------------------------------------------------ the run
 
 void pollEvents(sf::RenderWindow& window, GorbelEngine* engine)
@@ -382,11 +436,33 @@ int run(const Options& options)
 
     FrameTimes ours;
     FrameTimes plain;
+    FrameTimes tenfold;
+    FrameTimes hundredfold;
     std::vector<double> vehicles;
     std::vector<double> visible;
     std::vector<double> sprites;
     const bool runGame = options.only != "baseline";
     const bool runBaseline = options.only != "game";
+    const bool runCrowds = runGame && runBaseline && options.crowds;
+    const std::size_t todaysItems = city->getItems().size();
+    std::unique_ptr<Crowd> crowd;
+    Baseline crowdedBaseline(bench::resourceFolder() + "/fonts/mono_bold.ttf");
+    FrameTimes plainCrowded;
+    if (runCrowds) {
+        crowd = std::make_unique<Crowd>(engine.getResourceManager(), *city, 99);
+    }
+    // A change of the item list is looked at on the next frame; that frame
+    // is not one of the measured.
+    std::map<std::size_t, std::vector<double>> seenPerFactor;
+    const auto crowdOf = [&](std::size_t factor) {
+        crowd->show((factor - 1) * todaysItems);
+        gameFrame(*window, engine, time, nullptr);
+        const auto view = city->getView();
+        const sf::FloatRect seen(view.getCenter() - view.getSize() / 2.f, view.getSize());
+        const auto& items = city->getItems();
+        seenPerFactor[factor].push_back(static_cast<double>(std::count_if(items.begin(), items.end(),
+            [&seen](const auto& item) { return item->getGlobalBounds().intersects(seen); })));
+    };
     for (int done = 0; done < options.frames; done += options.block) {
         const int count = std::min(options.block, options.frames - done);
         if (runGame) {
@@ -402,6 +478,22 @@ int run(const Options& options)
             for (int frame = 0; frame < count; ++frame) {
                 baselineFrame(*window, baseline, &plain);
             }
+        }
+        if (runCrowds) {
+            for (const auto& [factor, times] : {std::pair{10u, &tenfold}, std::pair{100u, &hundredfold}}) {
+                crowdOf(factor);
+                for (int frame = 0; frame < count; ++frame) {
+                    gameFrame(*window, engine, time, times);
+                }
+            }
+            // Plain SFML drawing the crowded picture: what the items in view
+            // cost by themselves.
+            std::size_t crowdedVisible = 0;
+            crowdedBaseline.capture(*game, *city, crowdedVisible);
+            for (int frame = 0; frame < count; ++frame) {
+                baselineFrame(*window, crowdedBaseline, &plainCrowded);
+            }
+            crowdOf(1);
         }
     }
 
@@ -434,6 +526,25 @@ int run(const Options& options)
     results.add("frame CPU (update+draw+display), p99", "ms", cpuOurs.p99, cpuBase.p99, "<= 1.3x", note);
     results.add("frame wall time, median", "ms", wallOurs.median, wallBase.median, "", note);
     results.add("frame wall time, p99", "ms", wallOurs.p99, wallBase.p99, "", note);
+    if (!runCrowds) {
+        return 0;
+    }
+    for (const auto& [factor, times] : {std::pair{10u, &tenfold}, std::pair{100u, &hundredfold}}) {
+        const auto label = fmt::format("frame CPU, {}x the items", factor);
+        const auto [crowded, today] = report(label.c_str(), times->thread, ours.thread);
+        report("  update (ms)", times->update, ours.update);
+        report("  clear + draw (ms)", times->draw, ours.draw);
+        report("  display (ms)", times->display, ours.display);
+        const auto itemNote = fmt::format("{} items placed vs {}, {:.0f} in view vs {:.0f}; baseline: the frame with "
+                                          "today's items",
+            todaysItems * factor, todaysItems, bench::summarize(seenPerFactor[factor]).mean, seen.mean);
+        std::cout << itemNote << '\n';
+        results.add(label + ", median", "ms", crowded.median, today.median, "<= 1.15x", itemNote);
+        results.add(label + ", p99", "ms", crowded.p99, today.p99, "<= 1.15x", itemNote);
+    }
+    const auto [crowdedOurs, crowdedPlain] = report("100x the items, vs plain", hundredfold.thread, plainCrowded.thread);
+    results.add("frame CPU, 100x the items vs plain SFML, median", "ms", crowdedOurs.median, crowdedPlain.median, "<= 1.3x",
+        "baseline: plain SFML drawing the same crowded picture");
     return 0;
 }
 

@@ -198,15 +198,19 @@ void Scene::draw()
     target.setView(movement->view());
     Screen::draw();
     beforeDraw();
-    for (const auto& item : sceneItems->items()) {
-        target.draw(*item);
-    }
+    sceneItems->draw(target, seenArea());
     if (player) {
         target.draw(*player);
     }
     target.setView(target.getDefaultView());
     overlays.draw(hud.get());
     afterDraw();
+}
+
+sf::FloatRect Scene::seenArea() const
+{
+    const auto& view = movement->view();
+    return {view.getCenter() - view.getSize() / 2.f, view.getSize()};
 }
 
 void Scene::beforeDraw() {}
@@ -315,13 +319,12 @@ bool Scene::walkPlayer(float step)
     if (!player) {
         return false;
     }
-    // People, animals and stalls stand in the way.
-    solids.clear();
-    for (const auto& item : sceneItems->items()) {
-        if (item->getDescription().solid) {
-            solids.push_back(item->getGlobalHitBox());
-        }
-    }
+    // People, animals and stalls stand in the way; only those within a
+    // stride or two can.
+    const float margin = 2.f * step + NearbyMargin;
+    const auto body = player->getGlobalBounds();
+    sceneItems->solidBoxesNear(
+        {body.left - margin, body.top - margin, body.width + 2.f * margin, body.height + 2.f * margin}, solids);
     return movement->walk(*player, step, solids);
 }
 
@@ -445,7 +448,9 @@ UpdateResult Scene::update(sf::Time time)
     if (player && player->getHealth() == 0) {
         return {ScreenAction::ChangeScreen, screen_id::GameOver};
     }
-    sceneItems->update();
+    const auto seen = seenArea();
+    sceneItems->update({seen.left - NearbyMargin, seen.top - NearbyMargin, seen.width + 2.f * NearbyMargin,
+        seen.height + 2.f * NearbyMargin});
     sceneItems->respawnDue(time);
     refreshDebugLine(time);
     return Screen::update();

@@ -176,6 +176,12 @@ private:
     bool loadScript();
 
     void refreshDebugLine(sf::Time time);
+    // What the camera shows, in world pixels.
+    sf::FloatRect seenArea() const;
+
+    // How far round the view items still animate, and round the player
+    // solid things are looked at for a step.
+    static constexpr float NearbyMargin = 128.f;
 
     std::string name;
     ModalWindow::Runner windowRunner;

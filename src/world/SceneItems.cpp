@@ -7,6 +7,7 @@
 #include "world/Item.hpp"
 #include "world/ItemFactory.hpp"
 
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -103,6 +104,7 @@ void SceneItems::place(const std::shared_ptr<Item>& item)
 
     makeReference(item);
     list.push_back(item);
+    gridStale = true;
 }
 
 sf::Vector2f SceneItems::tileFor(sf::Vector2f placement) const
@@ -150,6 +152,7 @@ void SceneItems::add(const std::shared_ptr<Item>& item)
         return;
     }
     list.push_back(item);
+    gridStale = true;
 }
 
 bool SceneItems::remove(const std::shared_ptr<Item>& item)
@@ -159,6 +162,7 @@ bool SceneItems::remove(const std::shared_ptr<Item>& item)
         return false;
     }
     list.erase(found);
+    gridStale = true;
     if (item) {
         references.erase(item.get());
         item->setScriptReference(0);
@@ -267,12 +271,55 @@ void SceneItems::respawnDue(sf::Time time)
 
 std::optional<std::size_t> SceneItems::indexUnder(const sf::FloatRect& reach) const
 {
-    const auto found = std::find_if(list.begin(), list.end(),
-        [&reach](const auto& item) { return item && overlaps(item->getGlobalHitBox(), reach); });
-    if (found == list.end()) {
-        return std::nullopt;
+    for (const auto index : near(reach)) {
+        if (list[index] && overlaps(list[index]->getGlobalHitBox(), reach)) {
+            return index;
+        }
     }
-    return static_cast<std::size_t>(found - list.begin());
+    return std::nullopt;
+}
+
+namespace {
+
+// Everything of an item that can show or be hit: its frame and the hit box
+// of every state (a script may change the base state later).
+sf::FloatRect reachOf(const Item& item)
+{
+    sf::FloatRect box = item.getGlobalBounds();
+    const auto join = [&box](const sf::FloatRect& other) {
+        const float right = std::max(box.left + box.width, other.left + other.width);
+        const float bottom = std::max(box.top + box.height, other.top + other.height);
+        box.left = std::min(box.left, other.left);
+        box.top = std::min(box.top, other.top);
+        box.width = right - box.left;
+        box.height = bottom - box.top;
+    };
+    join(item.getGlobalHitBox());
+    for (const auto& [state, hitbox] : item.getHitboxes()) {
+        join(item.getTransform().transformRect({static_cast<float>(hitbox.left), static_cast<float>(hitbox.top),
+            static_cast<float>(hitbox.width), static_cast<float>(hitbox.height)}));
+    }
+    // The highlight's outline is drawn just outside the hit box.
+    constexpr float Outline = 4.f;
+    return {box.left - Outline, box.top - Outline, box.width + 2.f * Outline, box.height + 2.f * Outline};
+}
+
+} // namespace
+
+const std::vector<std::size_t>& SceneItems::near(const sf::FloatRect& area) const
+{
+    if (gridStale || gridItems != list.size()) {
+        std::vector<sf::FloatRect> boxes;
+        boxes.reserve(list.size());
+        for (const auto& item : list) {
+            boxes.push_back(item ? reachOf(*item) : sf::FloatRect{});
+        }
+        grid.rebuild(boxes);
+        gridItems = list.size();
+        gridStale = false;
+    }
+    grid.query(area, nearby);
+    return nearby;
 }
 
 namespace {
@@ -316,7 +363,8 @@ std::optional<std::size_t> SceneItems::indexInReach(const sf::FloatRect& body, i
     }
     std::optional<std::size_t> best;
     std::pair<float, bool> bestScore{0.f, false};
-    for (std::size_t index = 0; index < list.size(); ++index) {
+    const sf::FloatRect around(body.left - reach, body.top - reach, body.width + 2.f * reach, body.height + 2.f * reach);
+    for (const auto index : near(around)) {
         if (!list[index]) {
             continue;
         }
@@ -358,6 +406,30 @@ void SceneItems::update()
 {
     for (const auto& item : list) {
         item->update();
+    }
+}
+
+void SceneItems::update(const sf::FloatRect& area)
+{
+    for (const auto index : near(area)) {
+        list[index]->update();
+    }
+}
+
+void SceneItems::draw(sf::RenderTarget& target, const sf::FloatRect& area) const
+{
+    for (const auto index : near(area)) {
+        target.draw(*list[index]);
+    }
+}
+
+void SceneItems::solidBoxesNear(const sf::FloatRect& area, std::vector<sf::FloatRect>& boxes) const
+{
+    boxes.clear();
+    for (const auto index : near(area)) {
+        if (list[index]->getDescription().solid) {
+            boxes.push_back(list[index]->getGlobalHitBox());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/LuaReference.hpp"
+#include "world/ItemGrid.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/SavedGame.hpp"
 
@@ -16,6 +17,10 @@
 #include <vector>
 
 struct lua_State;
+
+namespace sf {
+class RenderTarget;
+}
 
 namespace dz {
 
@@ -72,7 +77,16 @@ public:
     // into the list without one.
     int reference(const std::shared_ptr<Item>& item);
 
+    // One animation tick for every item.
     void update();
+    // One animation tick for the items that touch `area` (the view and a
+    // margin round it): the others show nobody a frame, and a map with ten
+    // times the items costs the frame no more.
+    void update(const sf::FloatRect& area);
+    // Draws, in the list's order, the items that touch `area`.
+    void draw(sf::RenderTarget& target, const sf::FloatRect& area) const;
+    // The hit boxes of the solid items that touch `area`, into `boxes`.
+    void solidBoxesNear(const sf::FloatRect& area, std::vector<sf::FloatRect>& boxes) const;
     void toggleHighlight();
     const List& items() const { return list; }
 
@@ -98,6 +112,9 @@ private:
     // Takes one entry with this type and tile off the list of gone items.
     void forgetGone(const ItemInstanceInfo& placement);
     void makeReference(const std::shared_ptr<Item>& item);
+    // The places in the list of the items that may touch `area`, ascending;
+    // the answer lives until the next call.
+    const std::vector<std::size_t>& near(const sf::FloatRect& area) const;
 
     std::string sceneName;
     std::shared_ptr<Background> background;
@@ -115,6 +132,12 @@ private:
     // delay or removed by a script): a saved game keeps them away.
     std::vector<ItemInstanceInfo> gone;
     std::vector<sf::FloatRect> blocked;
+    // Where the listed items are, rebuilt on the first question after the
+    // list changed (every change goes through the list's own functions).
+    mutable ItemGrid grid;
+    mutable std::size_t gridItems = 0;
+    mutable bool gridStale = true;
+    mutable std::vector<std::size_t> nearby;
 };
 
 } // namespace dz

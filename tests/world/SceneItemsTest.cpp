@@ -688,3 +688,45 @@ TEST_F(SceneItems, AReachesTheNearestItemInFrontOrBesideNeverBehind)
         scenes.clear();
     }
 }
+
+TEST_F(SceneItems, OnlyItemsNearTheViewAnimate)
+{
+    writePicture("items/blinker.png", 32, 16, sf::Color::Yellow);
+    folder.write("items/blinker.json",
+        R"({"name": "Blinker", "description": "On and off", "size": {"x": 16, "y": 16}, "default-state": "blink",
+            "states": [{"id": "blink", "source": {"x": 0, "y": 0}, "frame-count": 2, "time-step": 50}]})");
+    dz::ManualTime time;
+    const auto placed = itemsOf({{"blinker", {{"instances", {{{"x", 0}, {"y", 0}}, {{"x", 39}, {"y", 29}}}}}}});
+    ASSERT_EQ(placed->items().size(), 2u);
+    const auto& nearOne = *placed->items()[0];
+    const auto& farOne = *placed->items()[1];
+    ASSERT_FALSE(nearOne.getGlobalBounds().intersects(farOne.getGlobalBounds()));
+
+    time.advance(sf::milliseconds(60));
+    placed->update(nearOne.getGlobalBounds());
+    EXPECT_EQ(nearOne.getFrameIndex(), 1u);
+    EXPECT_EQ(farOne.getFrameIndex(), 0u);
+
+    // Once the view gets there, it takes up its animation.
+    placed->update(farOne.getGlobalBounds());
+    EXPECT_EQ(farOne.getFrameIndex(), 1u);
+}
+
+TEST_F(SceneItems, ItemsThatJoinOrLeaveAfterALookAreSeenByTheNext)
+{
+    const auto placed = itemsOf({{"gem", {{"instances", {{{"x", 1}, {"y", 1}}}}}}});
+    const auto first = placed->items().at(0);
+    ASSERT_TRUE(placed->indexUnder(first->getGlobalHitBox()));
+
+    dz::ItemInstanceInfo placement;
+    placement.id = "gem";
+    placement.x = 30.f;
+    placement.y = 20.f;
+    const auto late = factory->createItem(placement);
+    placed->place(late);
+    EXPECT_EQ(placed->indexUnder(late->getGlobalHitBox()), std::optional<std::size_t>(1));
+
+    ASSERT_TRUE(placed->remove(first));
+    EXPECT_FALSE(placed->indexUnder(first->getGlobalHitBox()));
+    EXPECT_EQ(placed->indexUnder(late->getGlobalHitBox()), std::optional<std::size_t>(0));
+}
