@@ -1,6 +1,7 @@
 #include "traffic/Traffic.hpp"
 
 #include "traffic/PathFactory.hpp"
+#include "core/Direction.hpp"
 #include "core/SelectRandomly.hpp"
 #include "traffic/TurningPoint.hpp"
 #include "traffic/Vehicle.hpp"
@@ -32,6 +33,27 @@ sf::FloatRect grown(const sf::FloatRect& rect, float margin)
     return {rect.left - margin, rect.top - margin, rect.width + 2.f * margin, rect.height + 2.f * margin};
 }
 
+// The box moved `distance` in `direction`, as the spacing rule looks ahead.
+sf::FloatRect ahead(sf::FloatRect box, unsigned direction, float distance)
+{
+    switch (direction) {
+    case Direction::Up: box.top -= distance; break;
+    case Direction::Down: box.top += distance; break;
+    case Direction::Left: box.left -= distance; break;
+    case Direction::Right: box.left += distance; break;
+    default: break;
+    }
+    return box;
+}
+
+// A quick first look for rectangles of positive size: false only where
+// sf::Rect::intersects is false too (touching edges still pass).
+bool mayTouch(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    return a.left <= b.left + b.width && b.left <= a.left + a.width && a.top <= b.top + b.height
+        && b.top <= a.top + a.height;
+}
+
 } // namespace
 
 bool Traffic::Zone::touches(const sf::FloatRect& box) const
@@ -39,10 +61,11 @@ bool Traffic::Zone::touches(const sf::FloatRect& box) const
     return area.intersects(box);
 }
 
-Traffic::Traffic(CollisionHandler onCollision) : onCollision(std::move(onCollision))
+Traffic::Traffic(CollisionHandler onCollision, std::size_t vehicleCap)
+    : onCollision(std::move(onCollision)), vehicleCap(vehicleCap)
 {
-    vehicles.reserve(MaxVehicles + 1);
-    boxes.reserve(MaxVehicles + 1);
+    vehicles.reserve(vehicleCap + 1);
+    boxes.reserve(vehicleCap + 1);
     clearEntries.reserve(64);
 }
 
@@ -199,7 +222,14 @@ bool Traffic::mayDrive(std::size_t index, const Vehicle::Step& next) const
 bool Traffic::isSpaceClear(std::size_t index, const sf::FloatRect& box, unsigned direction) const
 {
     const sf::FloatRect& current = boxes[index];
+    // Only a car within the box or its gap ahead can be in the way: one
+    // cheap look at that rectangle passes over the rest of the road, so
+    // the rule costs little more with ten times the cars.
+    const sf::FloatRect near = bounding(box, ahead(box, direction, gap));
     for (std::size_t other = 0; other < boxes.size(); ++other) {
+        if (!mayTouch(near, boxes[other])) {
+            continue;
+        }
         // Cars that already overlap (put there by hand) may drive apart.
         if (other == index || current.intersects(boxes[other])) {
             continue;
@@ -264,7 +294,7 @@ bool Traffic::isEntryClear(const TurningPoint& entry) const
 void Traffic::spawn(sf::Time time)
 {
     const auto seconds = static_cast<long long>(time.asSeconds());
-    if (!factory || !factory->pathFactory || vehicles.size() >= MaxVehicles || seconds == 0 || seconds % 5 != 0) {
+    if (!factory || !factory->pathFactory || vehicles.size() >= vehicleCap || seconds == 0 || seconds % 5 != 0) {
         return;
     }
     const auto& entries = factory->pathFactory->getEdges();

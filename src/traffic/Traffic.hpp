@@ -32,7 +32,7 @@ struct TurningPoint;
 //   longest car, its gap and a step are one zone (the rectangle around both),
 //   so no car can stand in one zone waiting for another.
 // - New cars enter during every fifth second, at most one a frame and while
-//   fewer than MaxVehicles drive, from just outside the map, at an entry
+//   fewer than MaxVehicles (the cap) drive, from just outside the map, at an entry
 //   chosen among those with room for a car. They are dropped once their hit
 //   box has left the map completely.
 class Traffic {
@@ -45,7 +45,9 @@ public:
     // player); the car is held up afterwards until the way is free.
     using CollisionHandler = std::function<void(Vehicle&)>;
 
-    explicit Traffic(CollisionHandler onCollision);
+    // `vehicleCap` other than MaxVehicles is for measuring how the rules
+    // scale; the game always drives MaxVehicles at most.
+    explicit Traffic(CollisionHandler onCollision, std::size_t vehicleCap = MaxVehicles);
     ~Traffic();
     Traffic(const Traffic&) = delete;
     Traffic& operator=(const Traffic&) = delete;
@@ -100,6 +102,7 @@ private:
     bool isOutside(sf::Vector2i tile) const;
 
     CollisionHandler onCollision;
+    std::size_t vehicleCap;
     std::unique_ptr<VehicleFactory> factory;
     std::vector<std::shared_ptr<Vehicle>> vehicles;
     // The cars' hit boxes, kept in step with `vehicles` during a step.

@@ -149,13 +149,13 @@ TrafficSimulation::TrafficSimulation(const std::string& mapFile)
 
 TrafficSimulation::~TrafficSimulation() = default;
 
-std::unique_ptr<Traffic> TrafficSimulation::makeTraffic() const
+std::unique_ptr<Traffic> TrafficSimulation::makeTraffic(std::size_t vehicleCap) const
 {
     auto factory = VehicleFactory::withoutPictures(*resources, background, *document);
     auto paths = std::make_shared<PathFactory>(mapSize);
     readRoadNetwork(*document, *paths);
     factory->pathFactory = std::move(paths);
-    auto traffic = std::make_unique<Traffic>(nullptr);
+    auto traffic = std::make_unique<Traffic>(nullptr, vehicleCap);
     traffic->setFactory(std::move(factory));
     return traffic;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "traffic/Traffic.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,7 +15,6 @@ namespace dz {
 
 class Background;
 class ResourceManager;
-class Traffic;
 
 // What a run of the traffic simulation saw.
 struct TrafficFigures {
@@ -56,8 +57,11 @@ public:
     // The map's size in tiles.
     sf::Vector2i getMapSize() const { return mapSize; }
 
+    // A fresh road of the map, nobody on it yet; `vehicleCap` lets a
+    // benchmark see how the rules scale beyond the game's cap.
+    std::unique_ptr<Traffic> makeTraffic(std::size_t vehicleCap = Traffic::MaxVehicles) const;
+
 private:
-    std::unique_ptr<Traffic> makeTraffic() const;
 
     std::unique_ptr<ResourceManager> resources;
     std::shared_ptr<Background> background;

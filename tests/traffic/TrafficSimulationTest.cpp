@@ -1,5 +1,6 @@
 #include "traffic/TrafficSimulation.hpp"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/Clock.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
 #include "traffic/TownKit.hpp"
@@ -154,6 +156,31 @@ TEST(TrafficSimulation, KindsWithoutPicturesKeepTheirHitBoxesOrTakeTheirFrame)
     EXPECT_THROW(dz::VehicleFactory::withoutPictures(
                      resources, background, dz::test::townMap(json::array(), json::array(), json::array({climber}))),
         std::runtime_error);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TrafficSimulation, ARoadMadeForMeasuringKeepsTheCapItWasGiven)
+{
+    // Three roads in, cars entering during every fifth second: a cap of
+    // two is reached at once, and the game's cap is never exceeded.
+    const dz::test::TempDir folder;
+    const dz::TrafficSimulation simulation(dz::test::Town::writeFiles(folder, crossTown(), 40, 30));
+    const dz::ManualTime time;
+    for (const std::size_t cap : {std::size_t{2}, dz::Traffic::MaxVehicles}) {
+        SCOPED_TRACE(cap);
+        const auto traffic = simulation.makeTraffic(cap);
+        std::size_t most = 0;
+        sf::Time now;
+        for (int frame = 0; frame < 60 * 60; ++frame, now += sf::milliseconds(17)) {
+            traffic->step(now, nullptr);
+            most = std::max(most, traffic->getVehicles().size());
+        }
+        EXPECT_LE(most, cap);
+        EXPECT_GE(most, std::min<std::size_t>(cap, 3));
+    }
 }
 
 } // namespace
