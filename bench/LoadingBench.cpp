@@ -3,7 +3,7 @@
 // opening the same music and fonts, parsing the same JSON and Lua files —
 // and how much memory the game holds once it is loaded.
 //
-//   dz_bench_loading [--runs N] [--results FILE]
+//   dz_bench_loading [--runs N] [--cycles N] [--results FILE]
 //
 // First, in a fresh process, the game is loaded as a player loads it: the
 // loading screen draws at 60 frames a second while its worker builds; the
@@ -13,6 +13,10 @@
 // the main thread N times, each time with empty caches, alternating with two
 // baselines that read exactly the files the game opened (watched with
 // inotify): decoding and parsing them, and loading them as plain SFML does.
+// Last, memory: the resident set after loading beside a fresh process that
+// only opens the window and loads the same textures and sound buffers (this
+// program again, with --memory-floor), and the resident set over several
+// rounds of game over, intro and a new game.
 //
 // Needs a display; run it under xvfb-run like the tests.
 
@@ -26,6 +30,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
@@ -57,7 +63,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 struct Options {
     int runs = 3;
+    int cycles = 5;
     std::string results;
+    std::string memoryFloor; // a list of files: load them as plain SFML does, print the resident set, exit
 };
 
 Options readOptions(int argc, char** argv)
@@ -70,6 +78,10 @@ Options readOptions(int argc, char** argv)
             options.runs = std::max(1, std::atoi(value.c_str()));
         } else if (name == "--results") {
             options.results = value;
+        } else if (name == "--cycles") {
+            options.cycles = std::max(1, std::atoi(value.c_str()));
+        } else if (name == "--memory-floor") {
+            options.memoryFloor = value;
         } else {
             throw std::runtime_error("unknown option " + name);
         }
@@ -447,10 +459,131 @@ Cost decodeAndParse(const Manifest& manifest, bool upload)
     return stopwatch.stop();
 }
 
+// ------------------------------------------------------------------ memory
+
+// Freed memory back to the system, so each measured piece starts from the
+// same state of the allocator (pages it must ask the system for again)
+// rather than from what the piece before it happened to leave.
+void trimAllocator()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// The floor of memory: a fresh process that opens the same window, makes
+// textures and sound buffers of the same pictures and sounds, draws a frame
+// and reports its resident set. Its list file holds one path a line.
+int memoryFloor(const std::string& listFile)
+{
+    const auto window = openWindow();
+    std::vector<std::unique_ptr<sf::Texture>> textures;
+    std::vector<std::unique_ptr<sf::SoundBuffer>> buffers;
+    std::ifstream list(listFile);
+    for (std::string path; std::getline(list, path);) {
+        const auto extension = lowerExtension(path);
+        if (extension == ".png") {
+            textures.push_back(std::make_unique<sf::Texture>());
+            if (!textures.back()->loadFromFile(path)) {
+                throw std::runtime_error("cannot load " + path);
+            }
+        } else if (extension == ".wav" || extension == ".ogg" || extension == ".flac") {
+            buffers.push_back(std::make_unique<sf::SoundBuffer>());
+            if (!buffers.back()->loadFromFile(path)) {
+                throw std::runtime_error("cannot load " + path);
+            }
+        }
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        window->clear();
+        sf::Sprite sprite;
+        for (const auto& texture : textures) {
+            sprite.setTexture(*texture, true);
+            window->draw(sprite);
+        }
+        window->display();
+    }
+    std::cout << bench::residentKiB() << '\n';
+    return 0;
+}
+
+// Runs this program again as the memory floor over the manifest's pictures
+// and sounds; its resident set in KiB.
+long measureMemoryFloor(const std::string& program, const Manifest& manifest)
+{
+    const bench::TempFolder folder;
+    const auto listFile = (folder.path() / "files.txt").string();
+    {
+        std::ofstream list(listFile);
+        for (const auto* paths : {&manifest.pictures, &manifest.sounds}) {
+            for (const auto& path : *paths) {
+                list << path << '\n';
+            }
+        }
+    }
+    const auto output = (folder.path() / "floor.txt").string();
+    const std::string command = fmt::format("'{}' --memory-floor '{}' > '{}'", program, listFile, output);
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("the memory floor could not be measured");
+    }
+    std::ifstream result(output);
+    long kib = 0;
+    result >> kib;
+    return kib;
+}
+
+// The resident set once the game is current after the player's path to a
+// new game: the first time, then after each of `cycles` rounds of game over,
+// intro and a new game through the loading screen.
+std::vector<long> residentOverNewGames(sf::RenderWindow& window, const std::shared_ptr<sf::RenderWindow>& shared, int cycles)
+{
+    GorbelEngine engine(bench::resourceFolder(), bench::defaultSettings(), shared);
+    const auto untilGame = [&] {
+        const auto start = SteadyClock::now();
+        while (!std::dynamic_pointer_cast<GameScreen>(engine.getScreen())) {
+            engine.update();
+            window.clear(sf::Color(0, 0, 0, 255));
+            engine.drawScreen();
+            window.display();
+            if (millisecondsSince(start) > 120000.0) {
+                throw std::runtime_error("the game did not load within two minutes");
+            }
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            engine.update();
+            window.clear(sf::Color(0, 0, 0, 255));
+            engine.drawScreen();
+            window.display();
+        }
+        return bench::residentKiB();
+    };
+    const auto show = [&](std::uint16_t screen) {
+        engine.changeScreen(screen);
+        for (int frame = 0; frame < 10; ++frame) {
+            window.clear(sf::Color(0, 0, 0, 255));
+            engine.drawScreen();
+            window.display();
+        }
+    };
+    std::vector<long> resident;
+    engine.changeScreen(screen_id::Loading);
+    resident.push_back(untilGame());
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        show(screen_id::GameOver);
+        show(screen_id::Intro);
+        engine.changeScreen(screen_id::Loading);
+        resident.push_back(untilGame());
+    }
+    return resident;
+}
+
 // ------------------------------------------------------------------ the run
 
-int run(const Options& options)
+int run(const Options& options, const std::string& program)
 {
+    if (!options.memoryFloor.empty()) {
+        return memoryFloor(options.memoryFloor);
+    }
     bench::quietLogging();
     const auto window = openWindow();
     bench::Results results(options.results);
@@ -494,6 +627,7 @@ int run(const Options& options)
     std::vector<double> baseline;
     Manifest manifest;
     for (int round = 0; round < options.runs; ++round) {
+        trimAllocator();
         const Cost ours = buildGameScreen(*window);
         if (round == 0) {
             manifest = sortFiles(watch.collect());
@@ -508,7 +642,9 @@ int run(const Options& options)
             }
             std::cout << '\n';
         }
+        trimAllocator();
         const Cost floor = decodeAndParse(manifest, false);
+        trimAllocator();
         const Cost plain = decodeAndParse(manifest, true);
         baseline.push_back(floor.wall);
         const auto describe = [](const Cost& cost) {
@@ -542,6 +678,23 @@ int run(const Options& options)
         fmt::format("{} saves of {} bytes; baseline: the same JSON written atomically", saving.ours.size(), saving.bytes));
     results.addPlain("memory: peak resident after loading", "MiB", static_cast<double>(loading.peakKiB) / 1024.0,
         "< 350 MiB", fmt::format("resident {:.1f} MiB", static_cast<double>(loading.residentKiB) / 1024.0));
+
+    const long floorKiB = measureMemoryFloor(program, manifest);
+    std::cout << fmt::format("memory floor (plain SFML: the window, {} textures, {} sound buffers): resident {:.1f} MiB\n",
+        manifest.pictures.size(), manifest.sounds.size(), static_cast<double>(floorKiB) / 1024.0);
+    results.add("memory: resident after loading vs plain SFML", "MiB", static_cast<double>(loading.residentKiB) / 1024.0,
+        static_cast<double>(floorKiB) / 1024.0, "<= 1.2x",
+        "baseline: a fresh process with the same window, textures and sound buffers");
+
+    const auto resident = residentOverNewGames(*window, window, options.cycles);
+    std::string steps;
+    for (const long kib : resident) {
+        steps += fmt::format(" {:.1f}", static_cast<double>(kib) / 1024.0);
+    }
+    std::cout << "resident after each new game (MiB):" << steps << '\n';
+    results.add(fmt::format("memory: resident after {} more new games vs the first", options.cycles), "MiB",
+        static_cast<double>(resident.back()) / 1024.0, static_cast<double>(resident.front()) / 1024.0, "<= 1.05x",
+        "game over, intro, loading screen, game; resident after each:" + steps);
     return 0;
 }
 
@@ -550,7 +703,7 @@ int run(const Options& options)
 int main(int argc, char** argv)
 {
     try {
-        return run(readOptions(argc, argv));
+        return run(readOptions(argc, argv), argv[0]);
     } catch (const std::exception& error) {
         std::cerr << "loading bench: " << error.what() << '\n';
         return 1;

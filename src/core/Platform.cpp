@@ -1,5 +1,8 @@
 #include "core/Platform.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -24,6 +27,13 @@ std::string getDefaultConfigFile()
 }
 
 namespace dz {
+
+void releaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 std::string getUserFolder()
 {

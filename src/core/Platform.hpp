@@ -19,6 +19,11 @@ std::string defaultResourceFolder();
 // "{folder}/../share/dabbo-zarvello/Resources" does, the latter.
 std::string resourceFolderFor(const std::string& programFolder);
 
+// Hands the memory the allocator holds free back to the system, where the
+// C library can: a game that is over leaves its pages to the next one
+// instead of the process keeping them for good. Takes a few milliseconds.
+void releaseFreeMemory();
+
 // Short name of the platform the game was built for.
 std::string getOsString();
 

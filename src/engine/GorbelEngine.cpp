@@ -7,6 +7,7 @@
 #include "audio/MusicAudio.hpp"
 #include "audio/NullAudio.hpp"
 #include "audio/SfxAudio.hpp"
+#include "core/Platform.hpp"
 #include "core/SettingsKeys.hpp"
 
 namespace dz {
@@ -86,6 +87,7 @@ void GorbelEngine::replaceScreen(const ScreenMaker& make)
     // The old screen goes before the new one is built, so the two never hold
     // resources (music, windows, threads) at the same time.
     screen.reset();
+    releaseFreeMemory();
     screen = make(resourceManager, *target);
 }
 
@@ -131,6 +133,8 @@ void GorbelEngine::update()
         screen->close();
         screen.reset();
         screen = std::move(ready);
+        // What building the game needed only for a while goes back.
+        releaseFreeMemory();
     } else if (result.action == ScreenAction::ChangeScreen) {
         logger->debug("changing screen from update result");
         changeScreen(boost::any_cast<std::uint16_t>(result.data));

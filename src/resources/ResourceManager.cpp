@@ -59,11 +59,62 @@ sf::Texture* ResourceManager::cacheTexture(const std::string& name)
     if (const auto found = textures.find(name); found != textures.end()) {
         return &found->second;
     }
-    sf::Texture texture;
-    if (!texture.loadFromFile(getFilename(name))) {
+    auto texture = loadUniquePtr<sf::Texture>(name);
+    if (!texture) {
         return nullptr;
     }
-    return &textures.emplace(name, std::move(texture)).first->second;
+    // Swapped in: a copy of a texture is a copy on the renderer.
+    auto& cached = textures[name];
+    cached.swap(*texture);
+    return &cached;
+}
+
+template <>
+std::unique_ptr<sf::Texture> ResourceManager::loadUniquePtr<sf::Texture>(const std::string& name) const
+{
+    const auto file = getFilename(name);
+    if (const auto ahead = currentPreloader()) {
+        if (auto texture = ahead->takeTexture(name)) {
+            return texture;
+        }
+    }
+    auto texture = std::make_unique<sf::Texture>();
+    if (!texture->loadFromFile(file)) {
+        return nullptr;
+    }
+    return texture;
+}
+
+std::shared_ptr<Preloader> ResourceManager::currentPreloader() const
+{
+    const std::lock_guard lock(sharedMutex);
+    return preloader;
+}
+
+void ResourceManager::startPreload(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds)
+{
+    const auto files = [this](const std::vector<std::string>& names) {
+        std::vector<Preloader::File> found;
+        for (const auto& name : names) {
+            if (staysInside(name)) {
+                found.push_back({name, getFilename(name)});
+            }
+        }
+        return found;
+    };
+    auto started = std::make_shared<Preloader>(files(pictures), files(sounds), Preloader::helpersForThisMachine());
+    const std::lock_guard lock(sharedMutex);
+    preloader = std::move(started);
+}
+
+void ResourceManager::endPreload()
+{
+    std::shared_ptr<Preloader> ended;
+    {
+        const std::lock_guard lock(sharedMutex);
+        ended.swap(preloader);
+    }
+    // The helpers are joined here, outside the lock.
 }
 
 sf::Texture* ResourceManager::getTexture(const std::string& name)
@@ -77,39 +128,40 @@ sf::SoundBuffer* ResourceManager::cacheSound(const std::string& name)
     if (const auto found = sounds.find(name); found != sounds.end()) {
         return &found->second;
     }
-    sf::SoundBuffer buffer;
-    if (!readSound(buffer, getFilename(name))) {
+    checkName(name);
+    // Filled where it stays: a copy of a buffer is a copy of every sample.
+    auto& cached = sounds[name];
+    if (!fillSound(cached, name)) {
+        sounds.erase(name);
         return nullptr;
     }
-    return &sounds.emplace(name, std::move(buffer)).first->second;
+    return &cached;
+}
+
+bool ResourceManager::fillSound(sf::SoundBuffer& buffer, const std::string& name) const
+{
+    const auto file = getFilename(name);
+    std::optional<Preloader::Sound> sound;
+    if (const auto ahead = currentPreloader()) {
+        sound = ahead->takeSound(name);
+    }
+    if (!sound) {
+        sound = Preloader::readSound(file);
+    }
+    return sound && buffer.loadFromSamples(sound->samples.data(), sound->samples.size(), sound->channels, sound->sampleRate);
 }
 
 bool ResourceManager::readSound(sf::SoundBuffer& buffer, const std::string& file)
 {
-    sf::InputSoundFile input;
-    if (!input.openFromFile(file)) {
-        return false;
-    }
-    constexpr std::size_t Chunk = 1 << 16;
-    std::vector<sf::Int16> samples;
-    std::vector<sf::Int16> chunk(Chunk);
-    for (sf::Uint64 read = input.read(chunk.data(), Chunk); read > 0; read = input.read(chunk.data(), Chunk)) {
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(read));
-    }
-    const unsigned channels = input.getChannelCount();
-    if (channels == 0 || samples.size() < channels) {
-        return false;
-    }
-    // Whole frames only: a file cut in the middle of one leaves a stray sample.
-    samples.resize(samples.size() - samples.size() % channels);
-    return buffer.loadFromSamples(samples.data(), samples.size(), channels, input.getSampleRate());
+    const auto sound = Preloader::readSound(file);
+    return sound && buffer.loadFromSamples(sound->samples.data(), sound->samples.size(), sound->channels, sound->sampleRate);
 }
 
 template <>
 std::optional<sf::SoundBuffer> ResourceManager::load<sf::SoundBuffer>(const std::string& name) const
 {
     sf::SoundBuffer buffer;
-    if (!readSound(buffer, getFilename(name))) {
+    if (!fillSound(buffer, name)) {
         return std::nullopt;
     }
     return buffer;

@@ -17,6 +17,7 @@
 #include <boost/filesystem/path.hpp>
 #include <nlohmann/json.hpp>
 
+#include "resources/Preloader.hpp"
 #include "settings/Settings.hpp"
 
 
@@ -56,6 +57,14 @@ public:
     // data ends. False when the file cannot be read or holds no samples.
     static bool readSound(sf::SoundBuffer& buffer, const std::string& file);
     void clearCaches();
+
+    // Starts reading these pictures and sounds on helper threads (on a
+    // machine with more than one core) while the caller builds: the loaders
+    // above take them from there. Names that would leave the folder are left
+    // to the loaders to refuse.
+    void startPreload(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds);
+    // Stops the helpers; what nobody asked for is dropped.
+    void endPreload();
 
     // The parsed document, or empty when the file cannot be opened (or is
     // not a file at all, such as a folder). Invalid JSON throws the JSON
@@ -113,6 +122,10 @@ public:
     using FileStamp = std::pair<std::filesystem::file_time_type, std::uintmax_t>;
 
 private:
+    std::shared_ptr<Preloader> currentPreloader() const;
+    // The sound's samples into `buffer`, from the preloader when it read them.
+    bool fillSound(sf::SoundBuffer& buffer, const std::string& name) const;
+
     // A font file's bytes, read once; each font made from them has glyphs of
     // its own, so widgets on different threads never share a glyph cache.
     const std::vector<char>* fontBytes(const std::string& name) const;
@@ -133,7 +146,12 @@ private:
         std::shared_ptr<const nlohmann::json> document;
     };
     mutable std::map<std::string, SharedDocument> documents;
+    std::shared_ptr<Preloader> preloader; // guarded by sharedMutex
 };
+
+// Taken from the preloader when it has read the picture.
+template <>
+std::unique_ptr<sf::Texture> ResourceManager::loadUniquePtr<sf::Texture>(const std::string& name) const;
 
 template <>
 std::optional<sf::Font> ResourceManager::load<sf::Font>(const std::string& name) const;

@@ -1,8 +1,10 @@
 #include "screens/GameScreen.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
@@ -88,6 +90,71 @@ std::string wrapped(const std::string& text, std::size_t columns)
     return result;
 }
 
+// The pictures and sounds building the game reads, in the order it reads
+// them: the player's sheet, then scene by scene (the city first) its map
+// picture, its items' sheets and, in the city, the cars' sheets. The sounds
+// are those every scene and the city's traffic keep at hand. A file missing
+// from here is read when needed, as always; one here nobody asks for is
+// read for nothing, so only what the content names is listed.
+std::pair<std::vector<std::string>, std::vector<std::string>> filesToPreload(
+    const ResourceManager& resources, const std::vector<std::string>& scenes)
+{
+    std::vector<std::string> pictures{PlayerTexture};
+    std::vector<std::string> order{Zarvello::SCENE_NAME};
+    std::copy_if(scenes.begin(), scenes.end(), std::back_inserter(order),
+        [](const std::string& name) { return name != Zarvello::SCENE_NAME; });
+    const auto add = [&pictures](const std::string& name) {
+        if (std::find(pictures.begin(), pictures.end(), name) == pictures.end()) {
+            pictures.push_back(name);
+        }
+    };
+    for (const auto& scene : order) {
+        add(fmt::format("maps/{}.png", scene));
+        std::shared_ptr<const nlohmann::json> map;
+        try {
+            map = resources.getSharedJson(fmt::format("maps/{}.json", scene));
+        } catch (const std::exception&) {
+            // The scene itself reports a broken map file.
+        }
+        if (!map || !map->is_object()) {
+            continue;
+        }
+        if (const auto items = map->find("items"); items != map->end() && items->is_object()) {
+            for (const auto& [type, entry] : items->items()) {
+                add(fmt::format("items/{}.png", type));
+            }
+        }
+        if (const auto vehicles = map->find("vehicles"); vehicles != map->end() && vehicles->is_object()) {
+            if (const auto assets = vehicles->find("assets"); assets != vehicles->end() && assets->is_array()) {
+                for (const auto& asset : *assets) {
+                    if (asset.is_object() && asset.contains("texture") && asset["texture"].is_string()) {
+                        add(asset["texture"].get<std::string>());
+                    }
+                }
+            }
+        }
+    }
+    std::vector<std::string> sounds{
+        "sounds/walking.wav", "sounds/pickup.wav", "sounds/carhorn1.wav", "sounds/carhorn2.wav", "sounds/playground.wav"};
+    return {pictures, sounds};
+}
+
+// Reading ahead lasts as long as the building, however it ends.
+class PreloadScope {
+public:
+    PreloadScope(ResourceManager& resources, const std::vector<std::string>& scenes) : resources(resources)
+    {
+        const auto [pictures, sounds] = filesToPreload(resources, scenes);
+        resources.startPreload(pictures, sounds);
+    }
+    ~PreloadScope() { resources.endPreload(); }
+    PreloadScope(const PreloadScope&) = delete;
+    PreloadScope& operator=(const PreloadScope&) = delete;
+
+private:
+    ResourceManager& resources;
+};
+
 } // namespace
 
 const std::vector<std::string>& GameScreen::sceneNames()
@@ -104,6 +171,7 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     , gameWorld(std::make_shared<GameWorld>())
     , runWindow(std::move(runWindow))
 {
+    const PreloadScope preloading(resourceManager, sceneNames());
     initLuaState(lua->state(), *itemFactory, resourceManager);
 
     createPlayer();
