@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "audio/AudioLocator.hpp"
+#include "core/Clock.hpp"
 #include "core/SettingsKeys.hpp"
 #include "resources/ResourceManager.hpp"
 #include "traffic/PathFactory.hpp"
@@ -210,7 +211,12 @@ void Zarvello::collide(Vehicle& vehicle)
     try {
         ModalWindow warning(*this);
         warning.setText(CarWarning);
+        // The street stands still while the warning is read; the player gets
+        // up once it is closed, so the car right behind the first, arriving
+        // a frame later, does no more harm than one arriving beside it.
+        const sf::Time opened = timeSourceNow();
         showWindow(warning);
+        *lastHit += timeSourceNow() - opened;
     } catch (const std::exception& error) {
         getLogger()->error("could not show the car warning: {}", error.what());
     }

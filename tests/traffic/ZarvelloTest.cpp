@@ -1,10 +1,12 @@
 #include "traffic/Zarvello.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <fmt/format.h>
 
+#include "core/Clock.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "support/SpriteSheet.hpp"
 #include "traffic/Vehicle.hpp"
@@ -31,6 +33,9 @@ public:
     void runModal(dz::ModalWindow& window) override
     {
         shown.push_back(window.getText().getString().toAnsiString());
+        if (whileShown) {
+            whileShown();
+        }
         if (const auto* map = dynamic_cast<const dz::CityMapWindow*>(&window)) {
             mapTexts.clear();
             for (const auto& text : map->getTexts()) {
@@ -42,6 +47,8 @@ public:
     }
 
     std::vector<std::string> shown;
+    // What happens while a window is open (a player reading it).
+    std::function<void()> whileShown;
     // The names on the city map when it was last shown.
     std::vector<std::string> mapTexts;
 
@@ -255,6 +262,38 @@ TEST_F(City, CarsStackedBehindEachOtherTakeOneBite)
     city.update(sf::seconds(6.f));
     EXPECT_EQ(player->getHealth(), 90);
     EXPECT_EQ(audio.sound->count("play sounds/carhorn1.wav"), 1);
+}
+
+TEST_F(City, ThePlayerGetsUpOnlyOnceTheWarningIsClosed)
+{
+    // Reading the warning takes three seconds; the street waits meanwhile.
+    dz::ManualTime time;
+    auto& city = makeCity();
+    city.whileShown = [&time] { time.advance(sf::seconds(3.f)); };
+    const auto car = carOnPlayer(city);
+    ASSERT_NE(car, nullptr);
+    city.update(sf::seconds(6.f));
+    ASSERT_EQ(city.shown.size(), 1u);
+    EXPECT_EQ(player->getHealth(), 90);
+
+    // A car that comes just after the window closed still finds the player
+    // getting up. (Its first step after the window is the one it could not
+    // take while the street stood still.)
+    player->move(200.f, 200.f);
+    city.update(sf::seconds(9.05f));
+    city.update(sf::seconds(9.1f));
+    ASSERT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Moving);
+    car->setPosition(player->getPosition());
+    city.update(sf::seconds(9.3f));
+    EXPECT_EQ(car->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
+    EXPECT_EQ(player->getHealth(), 90);
+
+    // A second after that, it hurts again.
+    player->move(200.f, 200.f);
+    city.update(sf::seconds(10.2f));
+    car->setPosition(player->getPosition());
+    city.update(sf::seconds(10.3f));
+    EXPECT_EQ(player->getHealth(), 80);
 }
 
 TEST_F(City, WithCollisionsOffCarsDriveThroughThePlayer)
