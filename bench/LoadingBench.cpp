@@ -654,14 +654,14 @@ int run(const Options& options, const std::string& program)
         std::cout << fmt::format("round {}: game screen {}; decode and parse {}; with textures and sound buffers {}\n",
             round + 1, describe(ours), describe(floor), describe(plain));
         const std::string note = fmt::format("{} files, {} opens", manifest.files(), manifest.opens);
-        results.add("loading: game screen construction", "ms", ours.wall, floor.wall, "<= 1.3x", note);
-        results.add("loading: game screen construction, CPU", "ms", ours.cpu, floor.cpu, "<= 1.3x", note);
+        results.add("loading: game screen construction", "ms", ours.wall, floor.wall, "<= 1.0x", note);
+        results.add("loading: game screen construction, CPU", "ms", ours.cpu, floor.cpu, "<= 1.0x", note);
         const std::string uploads = "baseline makes textures and sound buffers";
         results.add("loading: vs plain SFML loading", "ms", ours.wall, plain.wall, "", uploads);
         results.add("loading: vs plain SFML loading, CPU", "ms", ours.cpu, plain.cpu, "", uploads);
     }
     const double floor = bench::summarize(baseline).median;
-    results.add("loading: behind the loading screen (worker)", "ms", loading.milliseconds, floor, "",
+    results.add("loading: behind the loading screen (worker)", "ms", loading.milliseconds, floor, "<= 1.3x",
         "first load of the process, main thread drawing");
     const std::string frames = fmt::format("{} frames, {:.1f} fps, worst {:.1f} ms; baseline: plain 60 fps loop",
         loading.work.size(), rate, intervals.max);
