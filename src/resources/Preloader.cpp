@@ -1,5 +1,7 @@
 #include "resources/Preloader.hpp"
 
+#include "resources/ContextPool.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -8,11 +10,11 @@
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/OpenGL.hpp>
-#include <SFML/Window/Context.hpp>
 
 namespace dz {
 
-Preloader::Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads)
+Preloader::Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts)
+    : contexts(contexts)
 {
     jobs.reserve(pictures.size() + sounds.size());
     for (auto& file : pictures) {
@@ -55,7 +57,7 @@ unsigned Preloader::helpersForThisMachine()
 void Preloader::help()
 {
     // Textures made here live in a context shared with every other one.
-    const sf::Context context;
+    const auto context = contexts.lease();
     std::unique_lock lock(mutex);
     while (!stopping) {
         // The largest first: the builder can do much else meanwhile, and

@@ -14,6 +14,8 @@
 
 namespace dz {
 
+class ContextPool;
+
 // Reads pictures and sounds ahead of need on helper threads while one thread
 // builds the game: a picture becomes a texture, a sound its samples. The
 // builder asks for each file when it gets to it: one no helper has started
@@ -33,8 +35,9 @@ public:
     };
 
     // With no helper threads nothing runs ahead; each file is read when
-    // asked for, as without a preloader.
-    Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads);
+    // asked for, as without a preloader. Helpers draw their graphics
+    // contexts from `contexts`, which must outlive the preloader.
+    Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts);
     // Helpers finish the file in hand; files nobody asked for are dropped.
     ~Preloader();
     Preloader(const Preloader&) = delete;
@@ -74,6 +77,7 @@ private:
     // The job for `name` of the kind asked, once it is ready; null when none.
     Job* claim(const std::string& name, bool picture, std::unique_lock<std::mutex>& lock);
 
+    ContextPool& contexts;
     std::mutex mutex;
     std::condition_variable ready;
     std::vector<Job> jobs; // never resized once helpers run

@@ -102,7 +102,8 @@ void ResourceManager::startPreload(const std::vector<std::string>& pictures, con
         }
         return found;
     };
-    auto started = std::make_shared<Preloader>(files(pictures), files(sounds), Preloader::helpersForThisMachine());
+    auto started
+        = std::make_shared<Preloader>(files(pictures), files(sounds), Preloader::helpersForThisMachine(), contexts);
     const std::lock_guard lock(sharedMutex);
     preloader = std::move(started);
 }

@@ -17,6 +17,7 @@
 #include <boost/filesystem/path.hpp>
 #include <nlohmann/json.hpp>
 
+#include "resources/ContextPool.hpp"
 #include "resources/Preloader.hpp"
 #include "settings/Settings.hpp"
 
@@ -65,6 +66,9 @@ public:
     void startPreload(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds);
     // Stops the helpers; what nobody asked for is dropped.
     void endPreload();
+    bool isPreloading() const { return currentPreloader() != nullptr; }
+    // The graphics contexts of the threads that load in the background.
+    ContextPool& loadingContexts() { return contexts; }
 
     // The parsed document, or empty when the file cannot be opened (or is
     // not a file at all, such as a folder). Invalid JSON throws the JSON
@@ -146,6 +150,8 @@ private:
         std::shared_ptr<const nlohmann::json> document;
     };
     mutable std::map<std::string, SharedDocument> documents;
+    // Before the preloader: its helpers give their contexts back here.
+    ContextPool contexts;
     std::shared_ptr<Preloader> preloader; // guarded by sharedMutex
 };
 

@@ -90,15 +90,38 @@ std::string wrapped(const std::string& text, std::size_t columns)
     return result;
 }
 
-// The pictures and sounds building the game reads, in the order it reads
-// them: the player's sheet, then scene by scene (the city first) its map
-// picture, its items' sheets and, in the city, the cars' sheets. The sounds
-// are those every scene and the city's traffic keep at hand. A file missing
-// from here is read when needed, as always; one here nobody asks for is
-// read for nothing, so only what the content names is listed.
-std::pair<std::vector<std::string>, std::vector<std::string>> filesToPreload(
-    const ResourceManager& resources, const std::vector<std::string>& scenes)
+
+// Reading ahead lasts as long as the building, however it ends, unless the
+// loading screen started it (and ends it itself).
+class PreloadScope {
+public:
+    explicit PreloadScope(ResourceManager& resources) : resources(resources), owner(!resources.isPreloading())
+    {
+        if (owner) {
+            const auto [pictures, sounds] = GameScreen::filesToPreload(resources);
+            resources.startPreload(pictures, sounds);
+        }
+    }
+    ~PreloadScope()
+    {
+        if (owner) {
+            resources.endPreload();
+        }
+    }
+    PreloadScope(const PreloadScope&) = delete;
+    PreloadScope& operator=(const PreloadScope&) = delete;
+
+private:
+    ResourceManager& resources;
+    const bool owner;
+};
+
+} // namespace
+
+std::pair<std::vector<std::string>, std::vector<std::string>> GameScreen::filesToPreload(
+    const ResourceManager& resources)
 {
+    const auto& scenes = sceneNames();
     std::vector<std::string> pictures{PlayerTexture};
     std::vector<std::string> order{Zarvello::SCENE_NAME};
     std::copy_if(scenes.begin(), scenes.end(), std::back_inserter(order),
@@ -139,24 +162,6 @@ std::pair<std::vector<std::string>, std::vector<std::string>> filesToPreload(
     return {pictures, sounds};
 }
 
-// Reading ahead lasts as long as the building, however it ends.
-class PreloadScope {
-public:
-    PreloadScope(ResourceManager& resources, const std::vector<std::string>& scenes) : resources(resources)
-    {
-        const auto [pictures, sounds] = filesToPreload(resources, scenes);
-        resources.startPreload(pictures, sounds);
-    }
-    ~PreloadScope() { resources.endPreload(); }
-    PreloadScope(const PreloadScope&) = delete;
-    PreloadScope& operator=(const PreloadScope&) = delete;
-
-private:
-    ResourceManager& resources;
-};
-
-} // namespace
-
 const std::vector<std::string>& GameScreen::sceneNames()
 {
     static const std::vector<std::string> names(scenes::All.begin(), scenes::All.end());
@@ -171,7 +176,7 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     , gameWorld(std::make_shared<GameWorld>())
     , runWindow(std::move(runWindow))
 {
-    const PreloadScope preloading(resourceManager, sceneNames());
+    const PreloadScope preloading(resourceManager);
     initLuaState(lua->state(), *itemFactory, resourceManager);
 
     createPlayer();

@@ -66,6 +66,14 @@ public:
 
     // The scene names in the order they are created; the city comes first.
     static const std::vector<std::string>& sceneNames();
+    // The pictures and sounds building the game reads, in the order it reads
+    // them: the player's sheet, then scene by scene (the city first) its map
+    // picture, its items' sheets and, in the city, the cars' sheets; the
+    // sounds every scene and the city's traffic keep at hand. A file missing
+    // here is read when needed, as always; one here nobody asks for is read
+    // for nothing, so only what the content names is listed.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> filesToPreload(
+        const ResourceManager& resources);
 
     const std::shared_ptr<Scene>& getCurrentScene() const { return currentScene; }
     const std::shared_ptr<Player>& getPlayer() const { return player; }

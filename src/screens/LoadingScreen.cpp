@@ -2,15 +2,13 @@
 
 #include <stdexcept>
 
-#include <SFML/OpenGL.hpp>
-#include <SFML/Window/Context.hpp>
-
 #include "core/Clock.hpp"
 #include "core/RandomNumber.hpp"
 #include "core/RandomSource.hpp"
 #include "core/ScreenIds.hpp"
 #include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
+#include "screens/GameScreen.hpp"
 
 namespace dz {
 
@@ -85,6 +83,11 @@ LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget&
     addDrawable(statusText);
     addDrawable(loadingTitle);
     updateStatusText(*select_randomly(StatusTexts, RandomSource::presentation()));
+    // Before the first frame: the worker and the helpers reading ahead take
+    // ready contexts instead of making them while this screen draws.
+    resourceManager.loadingContexts().prepare(1 + Preloader::helpersForThisMachine());
+    const auto [pictures, sounds] = GameScreen::filesToPreload(resourceManager);
+    resourceManager.startPreload(pictures, sounds);
     worker = std::thread(&LoadingScreen::loadGameScreen, this);
     lastStatusChange = timeSourceNow();
 }
@@ -95,6 +98,7 @@ LoadingScreen::~LoadingScreen()
     if (worker.joinable()) {
         worker.join();
     }
+    resourceManager.endPreload();
 }
 
 void LoadingScreen::updateStatusText(const std::string& text)
@@ -108,21 +112,23 @@ void LoadingScreen::updateStatusText(const std::string& text)
 
 void LoadingScreen::loadGameScreen()
 {
-    // Textures made here live in a context shared with the window's; flushing
-    // before the hand-over makes them complete for the main thread.
-    sf::Context context;
-    const Clock clock;
-    try {
-        gameScreen = builder(resourceManager, target);
-        logger->debug("Game screen took {} milliseconds", clock.getElapsedTime().asMilliseconds());
-    } catch (const std::exception& error) {
-        gameScreen.reset();
-        failure = error.what();
-    } catch (...) {
-        gameScreen.reset();
-        failure = "unknown error";
+    {
+        // Textures made here live in a context shared with the window's; the
+        // lease flushes it as it ends, so they are complete for the main
+        // thread before the hand-over.
+        const auto context = resourceManager.loadingContexts().lease();
+        const Clock clock;
+        try {
+            gameScreen = builder(resourceManager, target);
+            logger->debug("Game screen took {} milliseconds", clock.getElapsedTime().asMilliseconds());
+        } catch (const std::exception& error) {
+            gameScreen.reset();
+            failure = error.what();
+        } catch (...) {
+            gameScreen.reset();
+            failure = "unknown error";
+        }
     }
-    glFlush();
     loaded = true;
 }
 
@@ -151,6 +157,8 @@ UpdateResult LoadingScreen::update()
     }
     if (loaded) {
         worker.join();
+        // What was read ahead and not used goes now.
+        resourceManager.endPreload();
         if (!gameScreen) {
             showFailure();
             return {};

@@ -10,6 +10,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include "resources/ContextPool.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/TempDir.hpp"
 
@@ -54,13 +55,14 @@ protected:
 
     TempDir dir;
     sf::Image picture;
+    dz::ContextPool contexts;
 };
 
 TEST_F(Preloading, TexturesAndSoundsAreTheFilesWithOrWithoutHelpers)
 {
     for (const unsigned helpers : {0u, 1u, 3u}) {
         SCOPED_TRACE(helpers);
-        Preloader ahead(pictures(), {{"sounds/beep.wav", file("sounds/beep.wav")}}, helpers);
+        Preloader ahead(pictures(), {{"sounds/beep.wav", file("sounds/beep.wav")}}, helpers, contexts);
         const auto town = ahead.takeTexture("maps/town.png");
         ASSERT_NE(town, nullptr);
         const auto pixels = town->copyToImage();
@@ -79,7 +81,7 @@ TEST_F(Preloading, TexturesAndSoundsAreTheFilesWithOrWithoutHelpers)
 
 TEST_F(Preloading, EachFileIsHandedOutOnceAndOnlyWhenItReads)
 {
-    Preloader ahead(pictures(), {}, 1);
+    Preloader ahead(pictures(), {}, 1, contexts);
     EXPECT_NE(ahead.takeTexture("maps/hut.png"), nullptr);
     EXPECT_EQ(ahead.takeTexture("maps/hut.png"), nullptr) << "taken twice";
     EXPECT_EQ(ahead.takeTexture("broken/torn.png"), nullptr) << "not a picture";
