@@ -3,6 +3,8 @@
 #include "resources/ContextPool.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -13,7 +15,8 @@
 
 namespace dz {
 
-Preloader::Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts)
+Preloader::Preloader(
+    std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts, bool reserveLarge)
     : contexts(contexts)
 {
     jobs.reserve(pictures.size() + sounds.size());
@@ -31,6 +34,9 @@ Preloader::Preloader(std::vector<File> pictures, std::vector<File> sounds, unsig
         byBytes.push_back(byBytes.size());
     }
     std::stable_sort(byBytes.begin(), byBytes.end(), [&bytes](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });
+    if (reserveLarge) {
+        reserveLargePictures(bytes);
+    }
     helperThreads = std::min<unsigned>(helperThreads, static_cast<unsigned>(jobs.size()));
     for (unsigned helper = 0; helper < helperThreads; ++helper) {
         helpers.emplace_back(&Preloader::help, this);
@@ -77,10 +83,56 @@ void Preloader::help()
     }
 }
 
+namespace {
+
+// The width and height a PNG file's header gives, without decoding it.
+std::optional<sf::Vector2u> pngSize(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return std::nullopt;
+    }
+    static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(Signature), std::end(Signature), header) || !std::equal(header + 12, header + 16, "IHDR")) {
+        return std::nullopt;
+    }
+    const auto number = [&header](int at) {
+        return (static_cast<unsigned>(header[at]) << 24) | (static_cast<unsigned>(header[at + 1]) << 16)
+            | (static_cast<unsigned>(header[at + 2]) << 8) | static_cast<unsigned>(header[at + 3]);
+    };
+    return sf::Vector2u(number(16), number(20));
+}
+
+} // namespace
+
+void Preloader::reserveLargePictures(const std::vector<std::uintmax_t>& bytes)
+{
+    // The renderer sets a texture's memory aside on its first upload, holding
+    // a lock every drawing thread needs; for a large picture that takes tens
+    // of milliseconds. Done here, on the thread that draws (before the loading
+    // screen's first frame), the helpers only fill the texture in.
+    constexpr std::uintmax_t Large = 256 * 1024;
+    for (std::size_t index = 0; index < jobs.size(); ++index) {
+        Job& job = jobs[index];
+        if (!job.picture || bytes[index] < Large) {
+            continue;
+        }
+        const auto size = pngSize(job.file.path);
+        auto texture = std::make_unique<sf::Texture>();
+        if (!size || size->x == 0 || size->y == 0 || !texture->create(size->x, size->y)) {
+            continue;
+        }
+        const sf::Uint8 pixel[4] = {0, 0, 0, 0};
+        texture->update(pixel, 1, 1, 0, 0);
+        job.texture = std::move(texture);
+    }
+}
+
 void Preloader::read(Job& job)
 {
     if (job.picture) {
-        job.texture = readTexture(job.file.path);
+        job.texture = readTexture(job.file.path, std::move(job.texture));
         // Complete on the renderer before another thread draws with it.
         glFlush();
     } else {
@@ -164,16 +216,19 @@ std::optional<Preloader::Sound> Preloader::readSound(const std::string& path)
     return sound;
 }
 
-std::unique_ptr<sf::Texture> Preloader::readTexture(const std::string& path)
+std::unique_ptr<sf::Texture> Preloader::readTexture(const std::string& path, std::unique_ptr<sf::Texture> reserved)
 {
     sf::Image picture;
     if (!picture.loadFromFile(path)) {
         return nullptr;
     }
-    auto texture = std::make_unique<sf::Texture>();
     const auto size = picture.getSize();
-    if (!texture->create(size.x, size.y)) {
-        return nullptr;
+    auto texture = std::move(reserved);
+    if (!texture || texture->getSize() != size) {
+        texture = std::make_unique<sf::Texture>();
+        if (!texture->create(size.x, size.y)) {
+            return nullptr;
+        }
     }
     // About a megabyte a band.
     const unsigned band = std::max(1u, (1u << 18) / std::max(1u, size.x));

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,10 @@ public:
     // With no helper threads nothing runs ahead; each file is read when
     // asked for, as without a preloader. Helpers draw their graphics
     // contexts from `contexts`, which must outlive the preloader.
-    Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts);
+    // With `reserveLarge` the textures of large pictures are made at once on
+    // the calling thread (see reserveLargePictures).
+    Preloader(std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts,
+        bool reserveLarge = false);
     // Helpers finish the file in hand; files nobody asked for are dropped.
     ~Preloader();
     Preloader(const Preloader&) = delete;
@@ -58,8 +62,10 @@ public:
     // claims; empty when it cannot be read or holds no whole frame.
     static std::optional<Sound> readSound(const std::string& path);
     // Makes the texture in bands of rows, so another thread drawing on the
-    // same renderer never waits for one long upload.
-    static std::unique_ptr<sf::Texture> readTexture(const std::string& path);
+    // same renderer never waits for one long upload; into `reserved` when it
+    // has the picture's size.
+    static std::unique_ptr<sf::Texture> readTexture(
+        const std::string& path, std::unique_ptr<sf::Texture> reserved = nullptr);
 
 private:
     enum class State { Waiting, Reading, Ready, Taken };
@@ -72,6 +78,9 @@ private:
     };
 
     void help();
+    // Makes the textures of the largest pictures (by their files' `bytes`)
+    // on the calling thread, ready to be filled in.
+    void reserveLargePictures(const std::vector<std::uintmax_t>& bytes);
     // Reads the job's file; called without the lock held.
     static void read(Job& job);
     // The job for `name` of the kind asked, once it is ready; null when none.

@@ -91,7 +91,8 @@ std::shared_ptr<Preloader> ResourceManager::currentPreloader() const
     return preloader;
 }
 
-void ResourceManager::startPreload(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds)
+void ResourceManager::startPreload(
+    const std::vector<std::string>& pictures, const std::vector<std::string>& sounds, bool fromDrawingThread)
 {
     const auto files = [this](const std::vector<std::string>& names) {
         std::vector<Preloader::File> found;
@@ -103,7 +104,8 @@ void ResourceManager::startPreload(const std::vector<std::string>& pictures, con
         return found;
     };
     auto started
-        = std::make_shared<Preloader>(files(pictures), files(sounds), Preloader::helpersForThisMachine(), contexts);
+        = std::make_shared<Preloader>(files(pictures), files(sounds), Preloader::helpersForThisMachine(), contexts,
+            fromDrawingThread);
     const std::lock_guard lock(sharedMutex);
     preloader = std::move(started);
 }

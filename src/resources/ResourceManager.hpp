@@ -63,7 +63,11 @@ public:
     // machine with more than one core) while the caller builds: the loaders
     // above take them from there. Names that would leave the folder are left
     // to the loaders to refuse.
-    void startPreload(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds);
+    // `fromDrawingThread`: the caller draws while the others build, and makes
+    // the textures of large pictures itself now rather than have a helper
+    // stall its drawing later.
+    void startPreload(const std::vector<std::string>& pictures, const std::vector<std::string>& sounds,
+        bool fromDrawingThread = false);
     // Stops the helpers; what nobody asked for is dropped.
     void endPreload();
     bool isPreloading() const { return currentPreloader() != nullptr; }

@@ -87,7 +87,7 @@ LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget&
     // ready contexts instead of making them while this screen draws.
     resourceManager.loadingContexts().prepare(1 + Preloader::helpersForThisMachine());
     const auto [pictures, sounds] = GameScreen::filesToPreload(resourceManager);
-    resourceManager.startPreload(pictures, sounds);
+    resourceManager.startPreload(pictures, sounds, true);
     worker = std::thread(&LoadingScreen::loadGameScreen, this);
     lastStatusChange = timeSourceNow();
 }

@@ -29,7 +29,9 @@ protected:
         picture.create(600, 700);
         for (unsigned y = 0; y < picture.getSize().y; ++y) {
             for (unsigned x = 0; x < picture.getSize().x; ++x) {
-                picture.setPixel(x, y, sf::Color(x % 256, y % 256, (x + y) % 256, 255));
+                // Noise, so the file is as large as a city's map picture is.
+                const unsigned hash = (x * 2654435761u) ^ (y * 2246822519u);
+                picture.setPixel(x, y, sf::Color(hash % 256, (hash >> 8) % 256, (hash >> 16) % 256, 255));
             }
         }
         ASSERT_TRUE(picture.saveToFile(file("maps/town.png")));
@@ -109,6 +111,24 @@ TEST_F(Preloading, TheResourceManagerTakesWhatWasReadAheadAndReadsTheRestItself)
     resources.endPreload();
     // Nothing is kept for a name refused before.
     EXPECT_EQ(resources.getSound("../outside.wav"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Preloading, ALargePictureReservedAheadIsFilledInWithItsPixels)
+{
+    // The town's file is over the size that is reserved on the calling thread.
+    ASSERT_GT(boost::filesystem::file_size(dir / "maps/town.png"), 256u * 1024u);
+    Preloader ahead(pictures(), {}, 1, contexts, true);
+    const auto town = ahead.takeTexture("maps/town.png");
+    ASSERT_NE(town, nullptr);
+    const auto pixels = town->copyToImage();
+    ASSERT_EQ(pixels.getSize(), picture.getSize());
+    EXPECT_EQ(pixels.getPixel(0, 0), picture.getPixel(0, 0)) << "the pixel set while reserving is overwritten";
+    EXPECT_EQ(pixels.getPixel(599, 699), picture.getPixel(599, 699));
+    EXPECT_NE(ahead.takeTexture("maps/hut.png"), nullptr);
 }
 
 } // namespace
