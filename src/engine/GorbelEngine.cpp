@@ -57,15 +57,23 @@ GorbelEngine::~GorbelEngine()
     logger.reset();
     screen.reset();
     target.reset();
+    if (AudioLocator::_music == musicService) {
+        AudioLocator::_music.reset();
+    }
+    if (AudioLocator::_sound == soundService) {
+        AudioLocator::_sound.reset();
+    }
 }
 
 void GorbelEngine::initAudioService()
 {
     const auto& settings = *resourceManager.settings;
-    AudioLocator::_music = makeService<MusicAudio>(
+    musicService = makeService<MusicAudio>(
         resourceManager, settings.value(keys::MusicVolume, 100u), settings.value(keys::MusicLogging, false));
-    AudioLocator::_sound = makeService<SfxAudio>(
+    soundService = makeService<SfxAudio>(
         resourceManager, settings.value(keys::SfxVolume, 100u), settings.value(keys::SfxLogging, false));
+    AudioLocator::_music = musicService;
+    AudioLocator::_sound = soundService;
 }
 
 void GorbelEngine::refreshAudioService()

@@ -14,6 +14,8 @@
 
 namespace dz {
 
+class IAudio;
+
 // Sits between the frame loop and the screens: owns the resource manager and
 // the current screen, forwards events, updates and drawing to it, switches
 // screens on request and keeps the audio services in line with the settings.
@@ -44,6 +46,10 @@ private:
     std::shared_ptr<Screen> screen;
     log::Logger logger;
     ScreenCatalog catalog;
+    // The audio services this engine made: they read from its resources, so
+    // they leave the locator when it goes.
+    std::shared_ptr<IAudio> musicService;
+    std::shared_ptr<IAudio> soundService;
 };
 
 } // namespace dz

@@ -209,4 +209,20 @@ TEST_F(Engine, EveryScreenChangeReappliesTheVolumes)
     EXPECT_EQ(sfx->getCurrentVolume(), 35.f);
 }
 
+TEST_F(Engine, ItsAudioServicesGoWithIt)
+{
+    // They read from the engine's resources: left behind, the next sound
+    // would be looked up in a cache that no longer exists.
+    const auto other = std::make_shared<dz::NullAudio>();
+    {
+        auto engine = makeEngine();
+        ASSERT_NE(dz::AudioLocator::_sound, nullptr);
+        dz::AudioLocator::_music = other; // someone else's service stays
+    }
+    EXPECT_EQ(dz::AudioLocator::_sound, nullptr);
+    EXPECT_EQ(dz::AudioLocator::_music, other);
+    dz::AudioLocator::sound().cacheAudio("sounds/horn.wav"); // silence, not a dead cache
+    dz::AudioLocator::_music.reset();
+}
+
 } // namespace
