@@ -48,6 +48,7 @@
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
 #include "core/RandomNumber.hpp"
+#include "core/RandomSource.hpp"
 #include "world/Background.hpp"
 #include "world/Item.hpp"
 #include "world/ItemFactory.hpp"
@@ -274,18 +275,21 @@ private:
 
 // Copies of the city's own items on random tiles of the whole map, put into
 // the city and taken out again between blocks, so the frames with more items
-// run beside the frames with today's.
+// run beside the frames with today's. The tiles come from a fixed seed: how
+// many copies fall in view decides what drawing them costs, so every run
+// measures the same picture.
 class Crowd {
 public:
     Crowd(ResourceManager& resources, Zarvello& city, std::size_t copiesPerItem) : factory(resources), city(city)
     {
         const auto tiles = city.getBackground()->getWorldTileRect();
         const auto originals = city.getItems();
+        RandomSource tilesSource(2026);
         for (std::size_t copy = 0; copy < copiesPerItem; ++copy) {
             for (const auto& original : originals) {
                 auto placement = original->getPlacement();
-                placement.x = static_cast<float>(RandomNumber<int>(0, static_cast<int>(tiles.width) - 1));
-                placement.y = static_cast<float>(RandomNumber<int>(0, static_cast<int>(tiles.height) - 1));
+                placement.x = static_cast<float>(RandomNumber<int>(0, static_cast<int>(tiles.width) - 1, tilesSource));
+                placement.y = static_cast<float>(RandomNumber<int>(0, static_cast<int>(tiles.height) - 1, tilesSource));
                 items.push_back(factory.createItem(placement));
             }
         }
@@ -381,6 +385,9 @@ std::string spread(const bench::Stats& stats)
 int run(const Options& options)
 {
     bench::quietLogging();
+    // The same city every run: where its items lie, which cars come and
+    // where they push the player (the view follows him) all draw from here.
+    RandomSource::game().reseed(20261218);
     auto window = std::make_shared<sf::RenderWindow>(
         sf::VideoMode(1280, 720, 32), "Dabbo Zarvello frame bench", sf::Style::Titlebar | sf::Style::Close);
     window->setFramerateLimit(0);

@@ -1,10 +1,13 @@
 #include "world/Item.hpp"
 
 #include "core/Messages.hpp"
+#include "world/ItemBatch.hpp"
+#include "world/OpaqueArea.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -17,41 +20,23 @@ namespace dz {
 namespace {
 
 // The smallest rectangle around the opaque pixels of one frame, relative to
-// the frame's top-left corner; (0, 0, 0, 0) when the frame is empty or lies
-// outside the sheet.
-UnsignedRect opaqueArea(const sf::Image& image, sf::Vector2u frameSize, sf::Vector2i source)
+// the frame's top-left corner, with its right and bottom edges on the last
+// opaque column and row (as hit boxes have always been measured); (0, 0, 0, 0)
+// when the frame is empty or starts outside the sheet.
+UnsignedRect hitBoxOf(const OpaqueArea& shown, sf::Vector2u sheetSize, sf::Vector2u frameSize, sf::Vector2i source)
 {
-    const auto imageWidth = static_cast<std::int64_t>(image.getSize().x);
-    const auto imageHeight = static_cast<std::int64_t>(image.getSize().y);
     const std::int64_t left = static_cast<std::int64_t>(frameSize.x) * source.x;
     const std::int64_t top = static_cast<std::int64_t>(frameSize.y) * source.y;
-    if (left < 0 || left >= imageWidth || top < 0 || top >= imageHeight) {
+    if (left < 0 || left >= sheetSize.x || top < 0 || top >= sheetSize.y) {
         return {};
     }
-    const std::int64_t right = std::min(left + frameSize.x, imageWidth);
-    const std::int64_t bottom = std::min(top + frameSize.y, imageHeight);
-
-    const std::uint8_t* pixels = image.getPixelsPtr();
-    std::int64_t minX = right;
-    std::int64_t minY = bottom;
-    std::int64_t maxX = -1;
-    std::int64_t maxY = -1;
-    for (std::int64_t y = top; y < bottom; ++y) {
-        for (std::int64_t x = left; x < right; ++x) {
-            if (pixels[(y * imageWidth + x) * 4 + 3] == 0) {
-                continue;
-            }
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0) {
+    const sf::IntRect part = shown.within({static_cast<int>(left), static_cast<int>(top),
+        static_cast<int>(frameSize.x), static_cast<int>(frameSize.y)});
+    if (part.width == 0 || part.height == 0) {
         return {};
     }
-    return {static_cast<unsigned>(minX - left), static_cast<unsigned>(minY - top), static_cast<unsigned>(maxX - minX),
-            static_cast<unsigned>(maxY - minY)};
+    return {static_cast<unsigned>(part.left - left), static_cast<unsigned>(part.top - top),
+        static_cast<unsigned>(part.width - 1), static_cast<unsigned>(part.height - 1)};
 }
 
 const sf::Texture& textureOf(const ItemInfo& description)
@@ -128,18 +113,15 @@ Item::~Item() = default;
 
 void Item::initStateHitboxes()
 {
-    // Reading pixels back from the graphics card is slow, so the sheet is
-    // copied at most once, and only when some state needs its hit box computed.
-    std::optional<sf::Image> image;
+    // Reading pixels back from the graphics card is slow, so a sheet is read
+    // at most once per item type, and only when some state needs its hit box
+    // computed or an item of the type is drawn.
     for (const auto& [id, state] : *stateTable) {
         if (state.hitbox) {
             hitboxes[id] = *state.hitbox;
             continue;
         }
-        if (!image) {
-            image = sprite.getTexture()->copyToImage();
-        }
-        hitboxes[id] = opaqueArea(*image, frameSize, state.source);
+        hitboxes[id] = hitBoxOf(*readOpaqueArea(), sprite.getTexture()->getSize(), frameSize, state.source);
     }
 }
 
@@ -294,6 +276,29 @@ void Item::draw(sf::RenderTarget& target, sf::RenderStates states) const
         placeHighlight(highlight);
         target.draw(highlight);
     }
+}
+
+void Item::addTo(ItemBatch& batch) const
+{
+    batch.add(sprite, getTransform(), drawnArea());
+    if (highlighted) {
+        placeHighlight(highlight);
+        batch.add(highlight, highlight.getGlobalBounds());
+    }
+}
+
+const OpaqueArea* Item::readOpaqueArea() const
+{
+    if (!description->opaqueArea) {
+        description->opaqueArea = std::make_shared<const OpaqueArea>(sprite.getTexture()->copyToImage());
+    }
+    return description->opaqueArea.get();
+}
+
+const OpaqueArea* Item::drawnArea() const
+{
+    const sf::Texture* texture = sprite.getTexture();
+    return texture == nullptr || texture->isSmooth() ? nullptr : readOpaqueArea();
 }
 
 unsigned Item::frameCountOf(const ItemState& state) const

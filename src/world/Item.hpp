@@ -17,6 +17,9 @@ struct luaL_Reg;
 
 namespace dz {
 
+class ItemBatch;
+class OpaqueArea;
+
 // One live item: a sprite that steps through the frames of its current state,
 // can be told to play other states once, knows a hit box per state and can
 // outline the hit box of its base state.
@@ -83,6 +86,8 @@ public:
     void setTint(const sf::Color& color) { sprite.setColor(color); }
     const std::map<std::string, UnsignedRect>& getHitboxes() const { return hitboxes; }
     const sf::RectangleShape& getHighlight() const { return highlight; }
+    // Adds what draw() would draw, in the same order, to a frame's batch.
+    void addTo(ItemBatch& batch) const;
 
 protected:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
@@ -93,6 +98,12 @@ private:
     void showFrame();
     // Places the highlight over the base state's hit box.
     void placeHighlight(sf::RectangleShape& shape) const;
+    // Where the sheet shows anything, read back from the texture on the
+    // first need of any item of the type.
+    const OpaqueArea* readOpaqueArea() const;
+    // The same for drawing: none for an item without a picture or a sheet
+    // whose edges blend with their margin (smooth).
+    const OpaqueArea* drawnArea() const;
 
     const ItemInfo* description;
     ItemInstanceInfo placement;

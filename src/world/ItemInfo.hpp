@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace dz {
+
+class OpaqueArea;
 
 // Hit boxes are measured in texture pixels relative to a frame's top-left corner.
 using UnsignedRect = sf::Rect<unsigned>;
@@ -48,6 +51,9 @@ struct ItemInfo {
     // the ground do not.
     bool solid = false;
     float respawnDelay = 0.f;
+    // Which parts of the sheet show anything, read back from the texture
+    // the first time an item of this type is drawn in a batch.
+    mutable std::shared_ptr<const OpaqueArea> opaqueArea;
 };
 
 // Where and how one item of a type is put into a scene.

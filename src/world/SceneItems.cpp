@@ -418,9 +418,11 @@ void SceneItems::update(const sf::FloatRect& area)
 
 void SceneItems::draw(sf::RenderTarget& target, const sf::FloatRect& area) const
 {
+    batch.clear();
     for (const auto index : near(area)) {
-        target.draw(*list[index]);
+        list[index]->addTo(batch);
     }
+    target.draw(batch);
 }
 
 void SceneItems::solidBoxesNear(const sf::FloatRect& area, std::vector<sf::FloatRect>& boxes) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/LuaReference.hpp"
+#include "world/ItemBatch.hpp"
 #include "world/ItemGrid.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/SavedGame.hpp"
@@ -83,7 +84,8 @@ public:
     // margin round it): the others show nobody a frame, and a map with ten
     // times the items costs the frame no more.
     void update(const sf::FloatRect& area);
-    // Draws, in the list's order, the items that touch `area`.
+    // Draws the items that touch `area` as drawing them one by one in the
+    // list's order would, with one draw call per sheet where they allow.
     void draw(sf::RenderTarget& target, const sf::FloatRect& area) const;
     // The hit boxes of the solid items that touch `area`, into `boxes`.
     void solidBoxesNear(const sf::FloatRect& area, std::vector<sf::FloatRect>& boxes) const;
@@ -138,6 +140,9 @@ private:
     mutable std::size_t gridItems = 0;
     mutable bool gridStale = true;
     mutable std::vector<std::size_t> nearby;
+    // The items in view, drawn with one call per sheet where they do not
+    // overlap; kept to reuse its memory.
+    mutable ItemBatch batch;
 };
 
 } // namespace dz
