@@ -33,6 +33,7 @@
 #include <fmt/format.h>
 
 #include "core/Clock.hpp"
+#include "core/Platform.hpp"
 #include "engine/FrameLoop.hpp"
 #include "engine/GorbelEngine.hpp"
 #include "engine/ScreenCatalog.hpp"
@@ -559,6 +560,8 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // As the game does.
+    dz::shareOneAllocatorPool();
     // Mesa's software renderer rasterizes on worker threads by default; with
     // none it does so on the thread that draws, so the main thread's CPU time
     // is the whole cost of a frame: update, draw and display. Must be set

@@ -44,6 +44,7 @@
 #include "audio/AudioLocator.hpp"
 #include "audio/MusicAudio.hpp"
 #include "audio/SfxAudio.hpp"
+#include "core/Platform.hpp"
 #include "engine/FrameLoop.hpp"
 #include "engine/GorbelEngine.hpp"
 #include "engine/ScreenCatalog.hpp"
@@ -702,6 +703,8 @@ int run(const Options& options, const std::string& program)
 
 int main(int argc, char** argv)
 {
+    // As the game does.
+    dz::shareOneAllocatorPool();
     try {
         return run(readOptions(argc, argv), argv[0]);
     } catch (const std::exception& error) {

@@ -35,6 +35,15 @@ void releaseFreeMemory()
 #endif
 }
 
+void shareOneAllocatorPool()
+{
+#ifdef __GLIBC__
+    if (std::getenv("MALLOC_ARENA_MAX") == nullptr) {
+        mallopt(M_ARENA_MAX, 1);
+    }
+#endif
+}
+
 std::string getUserFolder()
 {
     std::vector<char> buffer(16384);

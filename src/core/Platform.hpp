@@ -24,6 +24,12 @@ std::string resourceFolderFor(const std::string& programFolder);
 // instead of the process keeping them for good. Takes a few milliseconds.
 void releaseFreeMemory();
 
+// Has every thread allocate from one pool. The C library otherwise gives the
+// loading threads pools of their own, and what a game leaves in them stays
+// with the process (20 to 40 MB more after each new game). Call first thing
+// in main, before any thread starts; MALLOC_ARENA_MAX, when set, wins.
+void shareOneAllocatorPool();
+
 // Short name of the platform the game was built for.
 std::string getOsString();
 
