@@ -153,6 +153,14 @@ def traffic(tour, resources):
             break
         except E2EFailure:
             game.key('v')
+        # On a busy machine a car may hit in the moment before collisions go
+        # off again: its warning window would then stop the next walk.
+        try:
+            game.wait_log(SOUND.format(f'sounds/({horns})\\.wav'), since=since, timeout=2)
+        except E2EFailure:
+            continue
+        game.key('v')  # collisions back on, as after a hit in time
+        break
     else:
         raise E2EFailure('no car hit Dabbo')
     wait_window(game, 'hit-wait.png', 'no warning after the hit', at_bottom)
