@@ -2,6 +2,7 @@
 
 #include "traffic/PathFactory.hpp"
 #include "core/Direction.hpp"
+#include "core/RectMath.hpp"
 #include "core/SelectRandomly.hpp"
 #include "traffic/TurningPoint.hpp"
 #include "traffic/Vehicle.hpp"
@@ -18,15 +19,6 @@ namespace {
 
 // Half a tile between a car and the one ahead.
 constexpr float GapInTiles = 0.5f;
-
-sf::FloatRect bounding(const sf::FloatRect& a, const sf::FloatRect& b)
-{
-    const float left = std::min(a.left, b.left);
-    const float top = std::min(a.top, b.top);
-    const float right = std::max(a.left + a.width, b.left + b.width);
-    const float bottom = std::max(a.top + a.height, b.top + b.height);
-    return {left, top, right - left, bottom - top};
-}
 
 sf::FloatRect grown(const sf::FloatRect& rect, float margin)
 {
@@ -119,7 +111,7 @@ void Traffic::layOutZones()
         const sf::FloatRect reach = grown(tile, 1.5f * std::max(tileSize.x, tileSize.y));
         for (auto other = crossings.begin(); other != crossings.end();) {
             if (other->intersects(reach)) {
-                tile = bounding(tile, *other);
+                tile = boundingBox(tile, *other);
                 other = crossings.erase(other);
             } else {
                 ++other;
@@ -143,7 +135,7 @@ void Traffic::layOutZones()
         for (std::size_t a = 0; a < zones.size() && !merged; ++a) {
             for (std::size_t b = a + 1; b < zones.size() && !merged; ++b) {
                 if (zones[b].touches(grown(zones[a].area, apart))) {
-                    zones[a].area = bounding(zones[a].area, zones[b].area);
+                    zones[a].area = boundingBox(zones[a].area, zones[b].area);
                     zones.erase(zones.begin() + static_cast<long>(b));
                     merged = true;
                 }
@@ -225,7 +217,7 @@ bool Traffic::isSpaceClear(std::size_t index, const sf::FloatRect& box, unsigned
     // Only a car within the box or its gap ahead can be in the way: one
     // cheap look at that rectangle passes over the rest of the road, so
     // the rule costs little more with ten times the cars.
-    const sf::FloatRect near = bounding(box, ahead(box, direction, gap));
+    const sf::FloatRect near = boundingBox(box, ahead(box, direction, gap));
     for (std::size_t other = 0; other < boxes.size(); ++other) {
         if (!mayTouch(near, boxes[other])) {
             continue;

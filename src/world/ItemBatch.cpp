@@ -1,5 +1,6 @@
 #include "world/ItemBatch.hpp"
 
+#include "core/RectMath.hpp"
 #include "world/OpaqueArea.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -8,7 +9,6 @@
 #include <SFML/Graphics/Transform.hpp>
 
 #include <algorithm>
-#include <cmath>
 
 namespace dz {
 
@@ -18,15 +18,6 @@ bool overlaps(const sf::FloatRect& a, const sf::FloatRect& b)
 {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
         && b.top < a.top + a.height;
-}
-
-sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
-{
-    const float left = std::min(a.left, b.left);
-    const float top = std::min(a.top, b.top);
-    const float right = std::max(a.left + a.width, b.left + b.width);
-    const float bottom = std::max(a.top + a.height, b.top + b.height);
-    return {left, top, right - left, bottom - top};
 }
 
 } // namespace
@@ -97,7 +88,7 @@ ItemBatch::Group& ItemBatch::groupFor(const sf::Texture* texture, const sf::Floa
         Group& group = groups[index];
         if (group.texture == texture) {
             group.boxes.push_back(box);
-            group.reach = unite(group.reach, box);
+            group.reach = boundingBox(group.reach, box);
             return group;
         }
         if (overlaps(group.reach, box)
