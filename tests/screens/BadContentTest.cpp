@@ -5,6 +5,7 @@
 // the loading screen with a message that names the broken file and leads
 // back to the menu. Nothing may end the process.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iomanip>
@@ -220,13 +221,21 @@ Exercise pickUpMadeItemAndWait(std::string type)
     return [type](dz::GameScreen& game) {
         auto& scene = *game.getCurrentScene();
         const auto& items = scene.getItems();
+        // Placed items the walk before picked up may come back meanwhile:
+        // only the made ones of the type are counted.
+        const auto madeLying = [&scene, &type] {
+            const auto& lying = scene.getItems();
+            return std::count_if(lying.begin(), lying.end(), [&type](const auto& item) {
+                return item->getDescription().id == type && item->getPlacement().id.empty();
+            });
+        };
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (items[index]->getDescription().id == type && items[index]->getPlacement().id.empty()) {
-                const auto lying = items.size();
+                const auto made = madeLying();
                 scene.pickupItem(index);
                 // Far beyond any delay and any time the game has run so far.
                 scene.update(sf::seconds(1.e6f));
-                EXPECT_EQ(scene.getItems().size(), lying - 1) << "a made item came back";
+                EXPECT_EQ(madeLying(), made - 1) << "a made item came back";
                 return;
             }
         }
