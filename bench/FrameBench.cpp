@@ -33,6 +33,8 @@
 #include <fmt/format.h>
 
 #include "core/Clock.hpp"
+#include "core/GameWindow.hpp"
+#include "core/Letterbox.hpp"
 #include "core/Platform.hpp"
 #include "engine/FrameLoop.hpp"
 #include "engine/GorbelEngine.hpp"
@@ -355,6 +357,7 @@ void gameFrame(sf::RenderWindow& window, GorbelEngine& engine, ManualTime& time,
     engine.update();
     const double update = millisecondsSince(start.wall);
     window.clear(sf::Color(0, 0, 0, 255));
+    window.setView(canvasView(window));
     engine.drawScreen();
     const double draw = millisecondsSince(start.wall) - update;
     window.display();
@@ -389,8 +392,10 @@ int run(const Options& options)
     // The same city every run: where its items lie, which cars come and
     // where they push the player (the view follows him) all draw from here.
     RandomSource::game().reseed(20261218);
-    auto window = std::make_shared<sf::RenderWindow>(
-        sf::VideoMode(1280, 720, 32), "Dabbo Zarvello frame bench", sf::Style::Titlebar | sf::Style::Close);
+    // The game's own kind of window, so the frame pays what the game's pays
+    // for showing its canvas in whatever size the window has.
+    auto window = std::make_shared<GameWindow>("Dabbo Zarvello frame bench");
+    window->open({1280, 720}, false);
     window->setFramerateLimit(0);
     window->setVerticalSyncEnabled(false);
 

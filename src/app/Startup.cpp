@@ -19,6 +19,7 @@
 #include "app/WindowSize.hpp"
 #include "authoring/ResourceCheck.hpp"
 #include "core/DevMode.hpp"
+#include "core/GameWindow.hpp"
 #include "core/Logging.hpp"
 #include "core/Platform.hpp"
 #include "core/RandomSource.hpp"
@@ -110,17 +111,15 @@ WindowSize largestDrawableSize()
     return {dimensions[0], dimensions[1]};
 }
 
-std::shared_ptr<sf::RenderWindow> openWindow(const qor::Settings& settings, WindowSize size)
+std::shared_ptr<GameWindow> openWindow(const qor::Settings& settings, WindowSize size)
 {
-    auto window = std::make_shared<sf::RenderWindow>();
-    if (settings.value(keys::Fullscreen, true)) {
+    auto window = std::make_shared<GameWindow>(
+        GameTitle, sf::Vector2u(static_cast<unsigned>(MinWindowWidth), static_cast<unsigned>(MinWindowHeight)));
+    const bool fullscreen = settings.value(keys::Fullscreen, true);
+    if (fullscreen) {
         log::rootLogger()->debug("Using desktop window.");
-        window->create(sf::VideoMode::getDesktopMode(), GameTitle, sf::Style::Fullscreen);
-    } else {
-        window->create(sf::VideoMode(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32),
-            GameTitle, sf::Style::Titlebar | sf::Style::Close);
     }
-    window->setFramerateLimit(60);
+    window->open(sf::Vector2u(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height)), fullscreen);
     return window;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/FrameLoop.hpp"
 
+#include "core/Letterbox.hpp"
 #include "core/ShutdownRequest.hpp"
 #include "engine/GorbelEngine.hpp"
+#include "ui/FullscreenSwitch.hpp"
 #include "ui/WindowThread.hpp"
 
 namespace dz {
@@ -10,6 +12,9 @@ void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Eve
 {
     if (event.type == sf::Event::Closed) {
         window.close();
+        return;
+    }
+    if (FullscreenSwitch::handle(window, event, engine.getResourceManager().settings.get())) {
         return;
     }
     const PollResult result = engine.poll(event);
@@ -26,6 +31,9 @@ void runFrame(sf::RenderWindow& window, GorbelEngine& engine)
     }
     engine.update();
     window.clear(sf::Color(0, 0, 0, 255));
+    // Screens that draw in canvas pixels leave the view alone: the frame
+    // starts on the canvas, shown in whatever part of the window it fits.
+    window.setView(canvasView(window));
     engine.drawScreen();
     window.display();
 }

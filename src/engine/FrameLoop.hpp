@@ -14,12 +14,13 @@ namespace dz {
 
 class GorbelEngine;
 
-// Handles one window event: a close request closes the window at once; any
-// other event goes to the engine, and an exit request closes the window.
+// Handles one window event: a close request closes the window at once; F11
+// and Alt+Enter switch the game window to or from full screen; any other
+// event goes to the engine, and an exit request closes the window.
 void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Event& event);
 
 // Runs one frame: drains the window's events into the engine, updates,
-// clears to black, draws and displays.
+// clears to black, draws the canvas and displays.
 void runFrame(sf::RenderWindow& window, GorbelEngine& engine);
 
 // Builds the engine, applies the start screen and runs frames until the

@@ -1,12 +1,15 @@
 #include "screens/GameOverScreen.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 #include <SFML/Graphics/Text.hpp>
 
+#include "core/Letterbox.hpp"
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
@@ -21,7 +24,11 @@ GameOverScreen::GameOverScreen(ResourceManager& resourceManager, sf::RenderTarge
 
     auto title = std::make_shared<sf::Text>("Game Over", font, 150);
     title->setFillColor(sf::Color(255, 0, 0, 255));
-    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
+    const auto canvas = canvasSize(target);
+    // Centred by its width, the title's ink stands off by its left offset.
+    shrinkToFit(*title,
+        static_cast<float>(canvas.x) - 2.0F * (CanvasMargin + std::max(0.F, title->getLocalBounds().left)));
+    const auto halfWidth = static_cast<float>(canvas.x / 2);
     title->setPosition(halfWidth - title->getGlobalBounds().width * 0.5f, 30.f);
     addDrawable(title);
 }

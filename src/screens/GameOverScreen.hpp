@@ -6,8 +6,8 @@
 
 namespace dz {
 
-// The large red "Game Over" after the player has died. Releasing Space goes
-// back to the intro screen.
+// The large red "Game Over" after the player has died, smaller on canvases
+// too narrow for it. Releasing Space goes back to the intro screen.
 class GameOverScreen : public Screen {
 public:
     GameOverScreen(ResourceManager& resourceManager, sf::RenderTarget& target);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DevMode.hpp"
+#include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "core/Messages.hpp"
 #include "core/ScreenIds.hpp"
@@ -475,7 +476,7 @@ void GameScreen::draw()
     currentScene->draw();
     if (errorLine) {
         const auto view = target.getView();
-        target.setView(target.getDefaultView());
+        target.setView(canvasView(target));
         errorLine->draw();
         target.setView(view);
     }

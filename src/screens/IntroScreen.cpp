@@ -1,5 +1,6 @@
 #include "screens/IntroScreen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -9,9 +10,11 @@
 #include <fmt/format.h>
 
 #include "audio/AudioLocator.hpp"
+#include "core/Letterbox.hpp"
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/OptionsWindow.hpp"
+#include "ui/TextFit.hpp"
 #include "world/SaveFile.hpp"
 
 namespace dz {
@@ -62,7 +65,7 @@ IntroScreen::IntroScreen(ResourceManager& resourceManager, sf::RenderTarget& tar
     }
     font = std::move(*menuFont);
 
-    const auto size = target.getSize();
+    const auto size = canvasSize(target);
     const auto width = static_cast<float>(size.x);
     const auto height = static_cast<float>(size.y);
 
@@ -70,6 +73,7 @@ IntroScreen::IntroScreen(ResourceManager& resourceManager, sf::RenderTarget& tar
     title->setFillColor(TitleColour);
     title->setOutlineColor(sf::Color::Black);
     title->setOutlineThickness(5.f);
+    shrinkToFit(*title, width - 25.f - 20.f - CanvasMargin);
     title->setPosition(width - title->getLocalBounds().width - 25.f - 20.f, 10.f);
 
     // The sprites point into `textures`, so it must never grow past this.
@@ -108,6 +112,18 @@ IntroScreen::IntroScreen(ResourceManager& resourceManager, sf::RenderTarget& tar
         item->setOutlineColor(sf::Color::Black);
         item->setOutlineThickness(5.f);
         y += item->getLocalBounds().height + 20.f;
+    }
+    // On a canvas too short for the menu where it is designed to stand, it
+    // moves up as a whole until it ends just inside, never into the title.
+    const auto last = menuItems.back()->getGlobalBounds();
+    const auto titleBounds = title->getGlobalBounds();
+    const float overshoot = last.top + last.height - (height - CanvasMargin);
+    if (overshoot > 0.f) {
+        const float firstTop = menuItems.front()->getGlobalBounds().top;
+        const float lift = std::min(overshoot, firstTop - (titleBounds.top + titleBounds.height + CanvasMargin));
+        for (const auto& item : menuItems) {
+            item->move(0.f, -std::max(0.f, lift));
+        }
     }
     updateMenu(selection, menuItems);
     for (const auto& item : menuItems) {

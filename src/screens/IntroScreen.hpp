@@ -17,7 +17,8 @@ namespace dz {
 
 // The intro and main menu: eight pictures fading in and out one after the
 // other behind the game's title, looping intro music, and the menu entries
-// "Play Game", "Settings" and "Exit Game".
+// "Play Game", "Settings" and "Exit Game". On a canvas too short for the
+// menu where it is designed to stand, the menu moves up.
 class IntroScreen : public Screen {
 public:
     // Where the slide show stands. There is one for the whole program, so a

@@ -1,14 +1,17 @@
 #include "screens/LoadingScreen.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Clock.hpp"
+#include "core/Letterbox.hpp"
 #include "core/RandomNumber.hpp"
 #include "core/RandomSource.hpp"
 #include "core/ScreenIds.hpp"
 #include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/GameScreen.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
@@ -48,6 +51,10 @@ const std::vector<std::string> StatusTexts{
 
 namespace {
 
+constexpr unsigned StatusSize = 20;
+constexpr unsigned SmallestStatusSize = 10;
+constexpr float StatusTop = 300.f;
+
 std::shared_ptr<Screen> noGameScreen(ResourceManager&, sf::RenderTarget&)
 {
     throw std::runtime_error("the game screen is not available in this build");
@@ -71,14 +78,19 @@ LoadingScreen::LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget&
     }
     statusFont = std::move(*status);
 
-    const unsigned width = target.getSize().x;
+    const unsigned width = canvasSize(target).x;
     auto loadingTitle = std::make_shared<sf::Text>("Loading", titleFont, 150);
     loadingTitle->setFillColor(sf::Color(255, 0, 0, 255));
+    // Centred by its width, the title's ink stands off by its left offset.
+    shrinkToFit(*loadingTitle,
+        static_cast<float>(width) - 2.f * (CanvasMargin + std::max(0.f, loadingTitle->getLocalBounds().left)));
     loadingTitle->setPosition(static_cast<float>(width / 2) - loadingTitle->getGlobalBounds().width * 0.5f, 30.f);
+    const auto titleBounds = loadingTitle->getGlobalBounds();
+    titleBottom = titleBounds.top + titleBounds.height;
 
-    statusText = std::make_shared<sf::Text>("", statusFont, 20);
+    statusText = std::make_shared<sf::Text>("", statusFont, StatusSize);
     statusText->setFillColor(sf::Color::White);
-    statusText->setPosition(static_cast<float>(width / 3), 300.f);
+    statusText->setPosition(static_cast<float>(width / 3), StatusTop);
 
     addDrawable(statusText);
     addDrawable(loadingTitle);
@@ -103,11 +115,31 @@ LoadingScreen::~LoadingScreen()
 
 void LoadingScreen::updateStatusText(const std::string& text)
 {
-    statusText->setString(sf::String::fromUtf8(text.begin(), text.end()));
+    const auto canvas = canvasSize(target);
+    const float room = static_cast<float>(canvas.x) - 2.f * CanvasMargin;
+    // Between the title and the bottom edge of the canvas.
+    const float highest = titleBottom + CanvasMargin;
+    const float lowest = static_cast<float>(canvas.y) - CanvasMargin;
+    const sf::String full = sf::String::fromUtf8(text.begin(), text.end());
+
+    // Lines too long for the canvas are broken at their spaces; a text that
+    // is then too tall for the room under the title is written smaller.
+    statusText->setCharacterSize(StatusSize);
+    statusText->setString(wrapped(full, *statusText, room));
+    auto bounds = statusText->getLocalBounds();
+    while (statusText->getCharacterSize() > SmallestStatusSize && bounds.top + bounds.height > lowest - highest) {
+        statusText->setCharacterSize(statusText->getCharacterSize() - 1);
+        statusText->setString(wrapped(full, *statusText, room));
+        bounds = statusText->getLocalBounds();
+    }
+    // It stands where it is designed to unless it would reach below the
+    // canvas; then it moves up as far as it must, never into the title.
+    float y = StatusTop;
+    if (y + bounds.top + bounds.height > lowest) {
+        y = std::max(highest - bounds.top, lowest - bounds.top - bounds.height);
+    }
     const float width = statusText->getGlobalBounds().width;
-    const unsigned windowWidth = target.getSize().x;
-    const float x = width > static_cast<float>(windowWidth) ? 1.f : static_cast<float>(windowWidth / 2) - width * 0.5f;
-    statusText->setPosition(x, statusText->getPosition().y);
+    statusText->setPosition(static_cast<float>(canvas.x / 2) - width * 0.5f, y);
 }
 
 void LoadingScreen::loadGameScreen()

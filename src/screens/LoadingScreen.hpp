@@ -25,7 +25,9 @@ using GameScreenBuilder = std::function<std::shared_ptr<Screen>(ResourceManager&
 // Screen 30: builds the game screen on a worker thread while it keeps drawing
 // a "Loading" title and a changing status line, then hands the finished game
 // screen to the engine. When building fails it shows what went wrong and
-// goes back to the main menu on Space.
+// goes back to the main menu on Space. On a small canvas the title is made
+// smaller to fit, and the status is broken into lines and moved up or made
+// smaller where it would leave the canvas.
 class LoadingScreen : public Screen {
 public:
     LoadingScreen(ResourceManager& resourceManager, sf::RenderTarget& target, GameScreenBuilder builder);
@@ -46,6 +48,8 @@ private:
     std::atomic<bool> loaded{false};
     std::shared_ptr<Screen> gameScreen;
     std::shared_ptr<sf::Text> statusText;
+    // The lowest point of the title: the status line stays below it.
+    float titleBottom = 0.f;
     sf::Time lastStatusChange;
     log::Logger logger;
     GameScreenBuilder builder;

@@ -1,25 +1,44 @@
 #include "screens/SettingsScreen.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <SFML/Graphics/Text.hpp>
 #include <fmt/format.h>
 
+#include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "core/ScreenIds.hpp"
 #include "core/SettingsKeys.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
 namespace {
 
 constexpr const char* WidgetFont = "fonts/ui.ttf";
+constexpr unsigned TitleSize = 100;
+constexpr float TitleTop = 30.f;
 constexpr float ProblemTop = 600.f;
 constexpr unsigned ProblemTextSize = 18;
+constexpr unsigned SmallestProblemSize = 10;
 const sf::Color ProblemColour(255, 96, 96);
+// The canvas height the screen is designed for.
+constexpr float DesignHeight = 720.f;
+
+// What a widget covers: a check box's text stands beside its box.
+sf::FloatRect areaOf(const gui::Widget& widget)
+{
+    if (const auto* box = dynamic_cast<const gui::CheckBox*>(&widget)) {
+        return box->getFullArea();
+    }
+    return {widget.getPosition(), widget.getSize()};
+}
 
 std::string volumeText(float value)
 {
@@ -37,10 +56,9 @@ SettingsScreen::SettingsScreen(ResourceManager& resourceManager, sf::RenderTarge
     }
     font = std::move(*titleFont);
 
-    auto title = std::make_shared<sf::Text>("Settings", font, 100);
+    title = std::make_shared<sf::Text>("Settings", font, TitleSize);
     title->setFillColor(sf::Color(255, 255, 255, 255));
-    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
-    title->setPosition(halfWidth - title->getGlobalBounds().width * 0.5f, 30.f);
+    placeTitle(1.f);
     addDrawable(title);
 
     uiFont = resourceManager.loadPtr<sf::Font>(WidgetFont);
@@ -63,7 +81,7 @@ void SettingsScreen::initGui()
     });
     problemLabel.reset();
     const auto& settings = *resourceManager.settings;
-    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
+    const auto halfWidth = static_cast<float>(canvasSize(target).x / 2);
     const float left = halfWidth - 110.f;
 
     auto ok = gui::Button::create("OK");
@@ -117,6 +135,84 @@ void SettingsScreen::initGui()
     fullscreenCheckBox->setTextSize(20);
     fullscreenCheckBox->setTextColor(sf::Color(255, 255, 255, 255));
     gui->add(fullscreenCheckBox);
+    fitToCanvas();
+}
+
+void SettingsScreen::placeTitle(float scale)
+{
+    title->setCharacterSize(static_cast<unsigned>(std::lround(static_cast<float>(TitleSize) * scale)));
+    const auto width = canvasSize(target).x;
+    // Centred by its width, the title's ink stands off by its left offset.
+    shrinkToFit(*title, static_cast<float>(width) - 2.f * (CanvasMargin + std::max(0.f, title->getLocalBounds().left)));
+    const auto halfWidth = static_cast<float>(width / 2);
+    title->setPosition(halfWidth - title->getGlobalBounds().width * 0.5f, TitleTop * scale);
+}
+
+void SettingsScreen::fitToCanvas()
+{
+    const auto canvas = canvasSize(target);
+    const float lowest = static_cast<float>(canvas.y) - CanvasMargin;
+    // The problem line has its place under the buttons even before there is
+    // one, so the screen does not change when it appears.
+    const float problemHeight = uiFont->getLineSpacing(ProblemTextSize);
+    problemTop = ProblemTop;
+    if (ProblemTop + problemHeight <= lowest) {
+        return;
+    }
+
+    // Too short a canvas: the title shrinks with the canvas height and the
+    // rows of widgets keep their sizes and order while the space between
+    // them (and above them) shrinks evenly until the problem line ends just
+    // inside the canvas.
+    struct Row {
+        float top;
+        float bottom;
+        std::vector<gui::Widget::Ptr> widgets;
+    };
+    std::vector<Row> rows;
+    for (const auto& widget : gui->getWidgets()) {
+        const auto area = areaOf(*widget);
+        auto row = std::find_if(rows.begin(), rows.end(),
+            [&widget](const Row& each) { return each.widgets.front()->getPosition().y == widget->getPosition().y; });
+        if (row == rows.end()) {
+            rows.push_back({area.top, area.top + area.height, {}});
+            row = rows.end() - 1;
+        }
+        row->top = std::min(row->top, area.top);
+        row->bottom = std::max(row->bottom, area.top + area.height);
+        row->widgets.push_back(widget);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& one, const Row& other) { return one.top < other.top; });
+    rows.push_back({ProblemTop, ProblemTop + problemHeight, {}});
+
+    const auto designedTitle = title->getGlobalBounds();
+    placeTitle(static_cast<float>(canvas.y) / DesignHeight);
+    const auto fittedTitle = title->getGlobalBounds();
+
+    float gaps = 0.f;
+    float heights = 0.f;
+    float above = designedTitle.top + designedTitle.height;
+    for (const auto& row : rows) {
+        gaps += std::max(0.f, row.top - above);
+        heights += row.bottom - row.top;
+        above = row.bottom;
+    }
+    const float start = fittedTitle.top + fittedTitle.height;
+    const float share = gaps > 0.f ? std::clamp((lowest - start - heights) / gaps, 0.f, 1.f) : 0.f;
+
+    float y = start;
+    above = designedTitle.top + designedTitle.height;
+    for (const auto& row : rows) {
+        y += std::max(0.f, row.top - above) * share;
+        for (const auto& widget : row.widgets) {
+            widget->setPosition(widget->getPosition().x, widget->getPosition().y + y - row.top);
+        }
+        if (row.widgets.empty()) {
+            problemTop = y;
+        }
+        above = row.bottom;
+        y += row.bottom - row.top;
+    }
 }
 
 void SettingsScreen::saveSettings()
@@ -158,9 +254,26 @@ void SettingsScreen::showProblem(const std::string& text)
         problemLabel->setTextColor(ProblemColour);
         gui->add(problemLabel);
     }
-    problemLabel->setText(text);
-    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
-    problemLabel->setPosition(halfWidth - problemLabel->getSize().x * 0.5f, ProblemTop);
+    // Broken into lines to fit the canvas's width, and written smaller when
+    // those do not fit under the buttons.
+    const auto canvas = canvasSize(target);
+    const float room = static_cast<float>(canvas.x) - 2.f * CanvasMargin;
+    const float height = static_cast<float>(canvas.y) - CanvasMargin - problemTop;
+    const sf::String full = sf::String::fromUtf8(text.begin(), text.end());
+    sf::Text style(full, *uiFont, ProblemTextSize);
+    sf::String lines = wrapped(full, style, room);
+    style.setString(lines);
+    while (style.getCharacterSize() > SmallestProblemSize
+           && style.getLocalBounds().top + style.getLocalBounds().height > height) {
+        style.setCharacterSize(style.getCharacterSize() - 1);
+        lines = wrapped(full, style, room);
+        style.setString(lines);
+    }
+    problemLabel->setTextSize(style.getCharacterSize());
+    const auto utf8 = lines.toUtf8();
+    problemLabel->setText(std::string(utf8.begin(), utf8.end()));
+    const auto halfWidth = static_cast<float>(canvas.x / 2);
+    problemLabel->setPosition(halfWidth - problemLabel->getSize().x * 0.5f, problemTop);
 }
 
 void SettingsScreen::leave()

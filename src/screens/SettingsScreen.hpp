@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <boost/any.hpp>
 
 #include "core/Logging.hpp"
@@ -19,6 +20,8 @@ namespace dz {
 // the settings file, Cancel or Escape leave without saving; either way the
 // intro screen comes next, which applies the volumes. When the file cannot be
 // written the screen stays, says why, and keeps the settings as they were.
+// On a canvas too short for the screen as designed, the title is smaller
+// and the widgets stand closer together.
 class SettingsScreen : public Screen {
 public:
     SettingsScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
@@ -40,6 +43,10 @@ public:
     const gui::Label::Ptr& getProblemLabel() const { return problemLabel; }
 
 private:
+    // Sizes the title at `scale` times its designed size and places it.
+    void placeTitle(float scale);
+    // Moves the widgets up on a canvas too short for them where they are designed to stand.
+    void fitToCanvas();
     void writeSettings();
     void leave();
     void showProblem(const std::string& text);
@@ -50,6 +57,9 @@ private:
     gui::Slider::Ptr sfxSlider;
     gui::CheckBox::Ptr fullscreenCheckBox;
     gui::Label::Ptr problemLabel;
+    std::shared_ptr<sf::Text> title;
+    // Where the problem line stands on this canvas.
+    float problemTop = 0.f;
     ScreenAction pendingAction = ScreenAction::None;
     boost::any pendingData;
     sf::Font font;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include "core/Clock.hpp"
@@ -18,6 +20,11 @@ public:
     UpdateResult update() override;
 
 private:
+    // Lays the picture and the name out at `scale` times their designed
+    // sizes and distances on a canvas of `size`; false when that leaves
+    // the canvas or puts the name over the picture.
+    bool place(sf::Sprite* sprite, sf::Text* text, sf::Vector2u size, float scale);
+
     sf::Texture texture;
     Clock clock;
     sf::Font font;

@@ -7,6 +7,7 @@
 
 #include "audio/AudioLocator.hpp"
 #include "core/Clock.hpp"
+#include "core/Letterbox.hpp"
 #include "core/SettingsKeys.hpp"
 #include "resources/ResourceManager.hpp"
 #include "traffic/PathFactory.hpp"
@@ -309,7 +310,7 @@ void Zarvello::afterDraw()
 {
     if (flashFrom && (now - *flashFrom).asSeconds() < HitFlashSeconds) {
         const float left = 1.f - (now - *flashFrom).asSeconds() / HitFlashSeconds;
-        hitFlash.setSize(sf::Vector2f(target.getSize()));
+        hitFlash.setSize(sf::Vector2f(canvasSize(target)));
         hitFlash.setFillColor(sf::Color(220, 0, 0, static_cast<sf::Uint8>(110.f * left)));
         target.draw(hitFlash);
     }

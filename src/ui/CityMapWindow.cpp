@@ -6,6 +6,8 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+#include "core/Letterbox.hpp"
+
 namespace dz {
 
 namespace {
@@ -16,6 +18,7 @@ constexpr float WindowMargin = 20.f;
 constexpr float Padding = 12.f;
 constexpr float TitleBand = 36.f;
 constexpr unsigned TitleSize = 20;
+constexpr unsigned SmallestTitleSize = 12;
 constexpr unsigned DistrictSize = 20;
 constexpr unsigned StreetSize = 11;
 constexpr unsigned PlaceSize = 12;
@@ -54,9 +57,24 @@ CityMapWindow::CityMapWindow(Screen& parent, CityMapContent shown)
     }
     addPlayer();
 
-    const auto window = sf::Vector2f(target.getSize());
-    box->setSize({std::max(0.f, window.x - 2.f * WindowMargin), std::max(0.f, window.y - 2.f * WindowMargin)});
+    const auto window = sf::Vector2f(canvasSize(target));
+    requestedSize = {std::max(0.f, window.x - 2.f * WindowMargin), std::max(0.f, window.y - 2.f * WindowMargin)};
     setAlignment(Alignment::Center);
+}
+
+float CityMapWindow::fitContent(float width, float /*tallest*/)
+{
+    // The title fits every canvas players use; a narrower one writes it
+    // smaller rather than past the box.
+    for (unsigned size = TitleSize; size >= SmallestTitleSize; --size) {
+        text->setCharacterSize(size);
+        const auto bounds = text->getLocalBounds();
+        if (Padding + bounds.left + bounds.width <= width) {
+            break;
+        }
+    }
+    // The box is as large as asked; the map is fitted into it.
+    return 0.f;
 }
 
 PollResult CityMapWindow::poll(const sf::Event& event)

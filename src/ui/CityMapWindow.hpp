@@ -56,6 +56,9 @@ public:
     const sf::CircleShape& getPlayerMarker() const { return *playerMarker; }
 
 protected:
+    // The title keeps to its one line above the picture: on a canvas too
+    // narrow for it, it is written smaller rather than wrapped.
+    float fitContent(float width, float tallest) override;
     void layoutContent() override;
 
 private:

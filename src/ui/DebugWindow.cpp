@@ -1,7 +1,9 @@
 #include "ui/DebugWindow.hpp"
 
+#include "core/Letterbox.hpp"
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
@@ -9,6 +11,7 @@ namespace {
 
 const sf::Color BandColour{0, 0, 0, 104};
 constexpr float BandHeight = 40.0F;
+constexpr unsigned SmallestSize = 8;
 
 } // namespace
 
@@ -19,7 +22,7 @@ DebugWindow::DebugWindow(ResourceManager& resources, sf::RenderTarget& renderTar
     if (auto loaded = resourceManager.load<sf::Font>("fonts/mono_bold.ttf")) {
         font = std::move(*loaded);
     }
-    const auto size = sf::Vector2f(target.getSize());
+    const auto size = sf::Vector2f(canvasSize(target));
     line->setFont(font);
     line->setFillColor(sf::Color::White);
     line->setOutlineColor(sf::Color(0, 0, 0, 255));
@@ -40,6 +43,14 @@ DebugWindow::~DebugWindow() = default;
 void DebugWindow::setText(const std::string& text)
 {
     line->setString(fromUtf8(text));
+    const float room = static_cast<float>(canvasSize(target).x) - 2.0F * CanvasMargin;
+    if (line->getLocalBounds().width <= room) {
+        return;
+    }
+    shrinkToFit(*line, room, BandHeight, SmallestSize);
+    if (line->getLocalBounds().width > room) {
+        line->setString(shortened(line->getString(), *line, room));
+    }
 }
 
 } // namespace dz

@@ -12,6 +12,9 @@
 namespace dz {
 
 // A one-line status strip along the bottom edge, hidden until switched on.
+// A line too long for the canvas is written smaller; the size never grows
+// back, so the strip does not jump as the numbers in it change width, and
+// below the smallest readable size the line is cut short.
 class DebugWindow : public Screen {
 public:
     DebugWindow(ResourceManager& resources, sf::RenderTarget& renderTarget);

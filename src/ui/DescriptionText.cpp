@@ -1,7 +1,9 @@
 #include "ui/DescriptionText.hpp"
 
+#include "core/Letterbox.hpp"
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
@@ -11,6 +13,8 @@ const sf::Color BoxColour{0, 0, 0, 175};
 constexpr float CaptionTop = 62.5F;
 constexpr float PaddingX = 10.0F;
 constexpr float PaddingY = 5.0F;
+constexpr unsigned CharacterSize = 25;
+constexpr unsigned SmallestSize = 12;
 
 } // namespace
 
@@ -24,8 +28,7 @@ DescriptionText::DescriptionText(ResourceManager& resources, sf::RenderTarget& r
         font = std::move(*loaded);
     }
     caption->setFont(font);
-    caption->setCharacterSize(30);
-    caption->setCharacterSize(25);
+    caption->setCharacterSize(CharacterSize);
     caption->setFillColor(sf::Color::Yellow);
     addDrawable(caption);
 }
@@ -39,8 +42,20 @@ void DescriptionText::setText(const std::string& text)
         return;
     }
     setVisible(true);
-    caption->setString(fromUtf8(text));
-    const auto half = static_cast<float>(target.getSize().x / 2);
+    shownText = text;
+    const auto canvas = canvasSize(target);
+    // The box keeps the canvas margin on every side it could reach.
+    const float width = static_cast<float>(canvas.x) - 2.0F * (PaddingX + CanvasMargin);
+    const float height = static_cast<float>(canvas.y) - CaptionTop - PaddingY - CanvasMargin;
+    const sf::String full = fromUtf8(text);
+    caption->setCharacterSize(CharacterSize);
+    caption->setString(wrapped(full, *caption, width));
+    while (caption->getCharacterSize() > SmallestSize
+           && caption->getLocalBounds().top + caption->getLocalBounds().height > height) {
+        caption->setCharacterSize(caption->getCharacterSize() - 1);
+        caption->setString(wrapped(full, *caption, width));
+    }
+    const auto half = static_cast<float>(canvas.x / 2);
     caption->setPosition(half - caption->getGlobalBounds().width / 2.0F, CaptionTop);
     const auto bounds = caption->getGlobalBounds();
     box->setSize({bounds.width + 2.0F * PaddingX, bounds.height + 2.0F * PaddingY});
@@ -49,7 +64,7 @@ void DescriptionText::setText(const std::string& text)
 
 std::string DescriptionText::text() const
 {
-    return toUtf8(caption->getString());
+    return shownText;
 }
 
 } // namespace dz

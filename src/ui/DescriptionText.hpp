@@ -24,8 +24,12 @@ public:
     static const luaL_Reg LuaMethods[];
 
     // Shows `text` centred with the box fitted around it; an empty text hides
-    // the widget and keeps the old caption.
+    // the widget and keeps the old caption. Scripts break their captions for
+    // the large canvas; on a narrower one a line that would leave it is
+    // re-wrapped at its spaces to the canvas width, and a caption that then
+    // runs off the bottom of the smallest canvases is written smaller.
     void setText(const std::string& text);
+    // The text as given, before any breaking to fit the canvas.
     std::string text() const;
 
     const sf::Text& getCaption() const { return *caption; }
@@ -33,6 +37,7 @@ public:
 
 private:
     sf::Font font;
+    std::string shownText;
     std::shared_ptr<sf::Text> caption;
     std::shared_ptr<sf::RectangleShape> box;
 };

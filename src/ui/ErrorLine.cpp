@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "core/Letterbox.hpp"
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 
@@ -64,7 +65,7 @@ void ErrorLine::show(const std::string& message, sf::Time now)
     std::string line = forAuthors(message);
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\t', ' ');
-    const auto size = sf::Vector2f(target.getSize());
+    const auto size = sf::Vector2f(canvasSize(target));
     const float room = size.x - 2.f * Padding;
     caption->setString(fromUtf8(line));
     if (caption->getLocalBounds().width > room && !line.empty()) {

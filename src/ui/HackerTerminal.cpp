@@ -1,12 +1,17 @@
 #include "ui/HackerTerminal.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 
+#include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "core/Platform.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
@@ -14,6 +19,13 @@ namespace {
 
 // A documentation address: it can never name a real machine.
 constexpr const char* RemoteTarget = "root@192.0.2.17:/subject_t/backups/";
+constexpr unsigned CharacterSize = 10;
+constexpr float Top = 100.0F;
+constexpr float RightGap = 20.0F;
+// The command and the blank line after it, and the blank line, logout and
+// farewell at the end: the lines kept when the listing between them is cut.
+constexpr std::size_t HeadLines = 2;
+constexpr std::size_t TailLines = 3;
 
 // One transcript line for `entry`, or nothing for folders and for entries
 // whose size cannot be read (a link to nowhere, a socket, no permission).
@@ -49,12 +61,50 @@ HackerTerminal::HackerTerminal(ResourceManager& resources, sf::RenderTarget& ren
         // The terminal then shows no text; the rest of the game is unaffected.
         log::initializeLogger("Scene")->warn("could not load font 'fonts/Anonymous.ttf'");
     }
+    transcript->setCharacterSize(CharacterSize);
     transcript->setString(composeTranscript(folder, today));
-    transcript->setCharacterSize(30);
-    transcript->setCharacterSize(10);
-    const auto width = static_cast<float>(target.getSize().x);
-    transcript->setPosition(width - (transcript->getLocalBounds().width + 20.0F), 100.0F);
+    fitToCanvas();
+    const auto width = static_cast<float>(canvasSize(target).x);
+    transcript->setPosition(width - (transcript->getLocalBounds().width + RightGap), Top);
     addDrawable(transcript);
+}
+
+void HackerTerminal::fitToCanvas()
+{
+    const auto canvas = sf::Vector2f(canvasSize(target));
+    const float width = canvas.x - RightGap - CanvasMargin;
+    const float height = canvas.y - Top - CanvasMargin;
+    const auto bounds = transcript->getLocalBounds();
+    if (bounds.width <= width && bounds.top + bounds.height <= height) {
+        return;
+    }
+    std::vector<sf::String> lines;
+    const sf::String text = transcript->getString();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find("\n", start);
+        lines.push_back(text.substring(start, end == sf::String::InvalidPos ? end : end - start));
+        if (end == sf::String::InvalidPos) {
+            break;
+        }
+        start = end + 1;
+    }
+    const auto lineSpacing = static_cast<float>(transcript->getFont() != nullptr
+            ? transcript->getFont()->getLineSpacing(CharacterSize) : CharacterSize);
+    const auto fitting = static_cast<std::size_t>(std::max(0.0F, height / lineSpacing));
+    if (lines.size() > fitting && lines.size() > HeadLines + TailLines) {
+        const std::size_t listed = lines.size() - HeadLines - TailLines;
+        const std::size_t drop = std::min(listed, lines.size() - std::max(fitting, HeadLines + TailLines));
+        lines.erase(lines.end() - static_cast<std::ptrdiff_t>(TailLines + drop),
+                    lines.end() - static_cast<std::ptrdiff_t>(TailLines));
+    }
+    sf::String fitted;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0) {
+            fitted += "\n";
+        }
+        fitted += shortened(lines[index], *transcript, width);
+    }
+    transcript->setString(fitted);
 }
 
 HackerTerminal::~HackerTerminal() = default;

@@ -15,6 +15,8 @@ namespace dz {
 // A decorative fake terminal in tiny type at the right edge of the city: a
 // pretend copy of the player's home-folder files to a remote machine. The
 // transcript is written once, at construction; the widget starts hidden.
+// On a canvas too small for the whole transcript the listing ends early
+// (the first and last lines always show) and over-long lines are cut short.
 class HackerTerminal : public Screen {
 public:
     // Lists the user's home folder with today's local date. Throws
@@ -31,6 +33,9 @@ public:
     const sf::Text& getTranscript() const { return *transcript; }
 
 private:
+    // Leaves out listing lines and cuts lines short until the transcript fits.
+    void fitToCanvas();
+
     std::unique_ptr<sf::Font> font;
     std::shared_ptr<sf::Text> transcript;
 };

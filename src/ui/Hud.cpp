@@ -1,10 +1,15 @@
 #include "ui/Hud.hpp"
 
-#include <fmt/format.h>
-
+#include "core/Letterbox.hpp"
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/GameWorld.hpp"
+#include "ui/TextFit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 namespace dz {
 
@@ -13,6 +18,15 @@ namespace {
 const sf::Color BarColour{0, 0, 0, 175};
 const sf::Color DateColour{228, 254, 254, 255};
 const sf::Color TimeColour{232, 252, 252, 255};
+constexpr unsigned ZoneSize = 30;
+constexpr unsigned StatusSize = 25;
+constexpr unsigned CalendarSize = 16;
+// The narrowest canvas that shows every text at its full size, and how far
+// the texts shrink on narrower ones.
+constexpr float FullSizeWidth = 1024.0F;
+constexpr float SmallestScale = 0.6F;
+// Clear space between the zone name and the texts beside it.
+constexpr float ZoneGap = 12.0F;
 
 std::shared_ptr<sf::Text> makeText(const sf::Font& font, unsigned size, sf::Vector2f position)
 {
@@ -28,7 +42,8 @@ Hud::Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared
          bool visible)
     : Screen(resources, renderTarget), bar(std::make_shared<sf::RectangleShape>()), gameWorld(std::move(gameWorld))
 {
-    const auto width = static_cast<float>(target.getSize().x);
+    const auto width = static_cast<float>(canvasSize(target).x);
+    textScale = std::clamp(width / FullSizeWidth, SmallestScale, 1.0F);
     bar->setFillColor(BarColour);
     bar->setPosition(5.0F, 2.0F);
     bar->setSize({width - 10.0F, 60.0F});
@@ -40,11 +55,11 @@ Hud::Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared
     }
     font = std::move(*loaded);
 
-    zoneText = makeText(font, 30, {10.0F, 2.5F});
+    zoneText = makeText(font, scaled(ZoneSize), {10.0F, 2.5F});
     addDrawable(zoneText);
-    healthText = makeText(font, 25, {10.0F, 2.5F});
+    healthText = makeText(font, scaled(StatusSize), {10.0F, 2.5F});
     addDrawable(healthText);
-    cashText = makeText(font, 25, {10.0F, 30.0F});
+    cashText = makeText(font, scaled(StatusSize), {10.0F, 30.0F});
     addDrawable(cashText);
     createCalendarWidgets();
     setVisible(visible);
@@ -52,14 +67,19 @@ Hud::Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared
 
 Hud::~Hud() = default;
 
+unsigned Hud::scaled(unsigned size) const
+{
+    return static_cast<unsigned>(std::lround(static_cast<float>(size) * textScale));
+}
+
 void Hud::createCalendarWidgets()
 {
     if (!gameWorld) {
         return;
     }
-    dateText = std::make_shared<sf::Text>(gameWorld->datestr(), font, 16);
+    dateText = std::make_shared<sf::Text>(gameWorld->datestr(), font, scaled(CalendarSize));
     dateText->setFillColor(DateColour);
-    timeText = std::make_shared<sf::Text>(gameWorld->timestr(), font, 16);
+    timeText = std::make_shared<sf::Text>(gameWorld->timestr(), font, scaled(CalendarSize));
     timeText->setFillColor(TimeColour);
 
     placeCalendar();
@@ -78,12 +98,13 @@ void Hud::placeCalendar()
 {
     // The date stands at the right edge and the time is centred under it;
     // both change width ("9:10 AM", "12:30 PM"), so they are placed anew.
-    const auto width = static_cast<float>(target.getSize().x);
+    const auto width = static_cast<float>(canvasSize(target).x);
     const float dateWidth = dateText->getGlobalBounds().width;
     const float timeWidth = timeText->getGlobalBounds().width;
     const float dateX = width - (dateWidth + 20.0F);
     dateText->setPosition(dateX, 2.5F);
     timeText->setPosition(dateX + dateWidth / 2.0F - timeWidth / 2.0F, 21.5F);
+    placeZone();
 }
 
 void Hud::setZoneText(const std::string& text)
@@ -91,12 +112,54 @@ void Hud::setZoneText(const std::string& text)
     if (!zoneText) {
         return;
     }
-    zoneText->setString(fromUtf8(text));
+    zoneName = fromUtf8(text);
+    zoneText->setString(zoneName);
     if (text.empty()) {
         return;
     }
-    const auto half = static_cast<float>(target.getSize().x / 2);
-    zoneText->setPosition(half - zoneText->getGlobalBounds().width / 2.0F, 2.0F);
+    placeZone();
+}
+
+std::string Hud::getZoneName() const
+{
+    return toUtf8(zoneName);
+}
+
+void Hud::placeZone()
+{
+    if (!zoneText || zoneName.isEmpty()) {
+        return;
+    }
+    // The stretch of the bar between the health and cash texts and the calendar.
+    const auto barBounds = bar->getGlobalBounds();
+    float left = barBounds.left;
+    float right = barBounds.left + barBounds.width;
+    for (const auto* text : {healthText.get(), cashText.get()}) {
+        if (!text->getString().isEmpty()) {
+            const auto bounds = text->getGlobalBounds();
+            left = std::max(left, bounds.left + bounds.width);
+        }
+    }
+    for (const auto* text : {dateText.get(), timeText.get()}) {
+        if (text != nullptr && !text->getString().isEmpty()) {
+            right = std::min(right, text->getGlobalBounds().left);
+        }
+    }
+    left += ZoneGap;
+    right -= ZoneGap;
+
+    zoneText->setString(shortened(zoneName, *zoneText, right - left));
+    const auto half = static_cast<float>(canvasSize(target).x / 2);
+    float x = half - zoneText->getGlobalBounds().width / 2.0F;
+    zoneText->setPosition(x, 2.0F);
+    // Centred where that keeps it clear, otherwise moved just far enough.
+    const auto bounds = zoneText->getGlobalBounds();
+    if (bounds.left < left) {
+        x += left - bounds.left;
+    } else if (bounds.left + bounds.width > right) {
+        x -= bounds.left + bounds.width - right;
+    }
+    zoneText->setPosition(x, 2.0F);
 }
 
 void Hud::setHealth(unsigned health)
@@ -112,6 +175,7 @@ void Hud::setHealth(unsigned health)
     } else {
         healthText->setFillColor(sf::Color::Green);
     }
+    placeZone();
 }
 
 void Hud::setBalance(float balance)
@@ -120,6 +184,7 @@ void Hud::setBalance(float balance)
         return;
     }
     cashText->setString(fmt::format("Cash  : ${:.{}f}", balance, 2));
+    placeZone();
 }
 
 } // namespace dz

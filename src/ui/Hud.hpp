@@ -17,6 +17,14 @@ class GameWorld;
 // The translucent bar across the top of the window: health, cash, the zone
 // the player stands in, and the game calendar. Without its font the HUD is
 // only the bar and the setters do nothing.
+//
+// The texts have their full sizes on canvases from 1024 pixels wide. On
+// narrower ones they shrink with the width, to no less than 60% (smaller
+// type is no longer read at a glance), so that health, cash and the calendar
+// keep their places in the bar and leave the zone name a useful stretch
+// between them. The zone name stays centred as long as it fits between its
+// neighbours, moves aside when that is enough, and is otherwise cut short
+// with an ellipsis.
 class Hud : public Screen {
 public:
     Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared_ptr<GameWorld> gameWorld,
@@ -29,6 +37,8 @@ public:
 
     // Shows `text` centred on the bar; an empty text clears the name in place.
     void setZoneText(const std::string& text);
+    // The name last given to setZoneText, whether or not it is shown in full.
+    std::string getZoneName() const;
     // "Health: {}" in red below 40, yellow below 70, green from 70.
     void setHealth(unsigned health);
     // "Cash  : ${:.2f}".
@@ -43,7 +53,14 @@ public:
     const sf::Text* getTimeText() const { return timeText.get(); }
 
 private:
+    // Character size for a text designed at `size` on the large canvas.
+    unsigned scaled(unsigned size) const;
+    // Keeps the zone name clear of the texts to its left and right.
+    void placeZone();
+
     sf::Font font;
+    float textScale = 1.0F;
+    sf::String zoneName;
     std::shared_ptr<sf::RectangleShape> bar;
     std::shared_ptr<sf::Text> zoneText;
     std::shared_ptr<sf::Text> healthText;

@@ -24,12 +24,14 @@ InventoryWindow::InventoryWindow(Screen& parent, const std::vector<InventoryEntr
         }
     }
 
-    // Up to 4 types fit the box; 5 to 9 need twice its height, 10 or more four times.
+    // Up to 4 types fit the box; 5 to 9 need twice its height, 10 or more
+    // four times. On a small canvas the box is only as tall as the canvas
+    // allows, and the list scrolls (OptionsWindow).
     if (groups.size() > 9) {
-        setHeight(box->getSize().y + LongGrowth);
+        setHeight(requestedSize.y + LongGrowth);
     }
     if (groups.size() >= 5) {
-        setHeight(box->getSize().y + ShortGrowth);
+        setHeight(requestedSize.y + ShortGrowth);
     }
     updateOptions();
 }

@@ -21,7 +21,8 @@ struct InventoryEntry {
 };
 
 // The player's inventory as a list of options, one per item type with the
-// number carried; the box grows with the number of types.
+// number carried; the box grows with the number of types, and a list longer
+// than the box holds scrolls.
 class InventoryWindow : public OptionsWindow {
 public:
     // `carried` in the order the player took the items; each type shows the

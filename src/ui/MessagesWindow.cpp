@@ -1,15 +1,35 @@
 #include "ui/MessagesWindow.hpp"
 
+#include <algorithm>
+
 namespace dz {
 
 MessagesWindow::MessagesWindow(Screen& parent) : ModalWindow(parent) {}
 
-void MessagesWindow::pushMessage(const std::string& message)
+void MessagesWindow::pushMessage(const std::string& value)
 {
-    if (text->getString().isEmpty()) {
-        setText(message);
+    messages.push_back(value);
+    pages.emplace_back(value);
+    if (message.isEmpty()) {
+        setText(value);
+    } else {
+        // A taller page to come makes the box taller now.
+        arrange();
     }
-    messages.push_back(message);
+}
+
+void MessagesWindow::setText(const std::string& value)
+{
+    const sf::String page(value);
+    if (std::find(pages.begin(), pages.end(), page) == pages.end()) {
+        pages.push_back(page);
+    }
+    ModalWindow::setText(value);
+}
+
+float MessagesWindow::fitContent(float width, float tallest)
+{
+    return fitPages(pages, width, tallest);
 }
 
 PollResult MessagesWindow::poll(const sf::Event& event)

@@ -1,11 +1,15 @@
 #include "ui/ModalWindow.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include "core/Letterbox.hpp"
 #include "core/ShutdownRequest.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/FullscreenSwitch.hpp"
+#include "ui/TextFit.hpp"
 #include "ui/WindowThread.hpp"
 
 namespace dz {
@@ -16,7 +20,53 @@ constexpr float BorderThickness = 7.5f;
 constexpr float BoxHeight = 175.f;
 constexpr float WidthShare = 0.65f;
 constexpr float EdgeDistance = 25.f;
-constexpr unsigned CharacterSize = 25;
+constexpr unsigned CharacterSize = ModalWindow::TextSizes.front();
+// The least room between a box and the canvas edges is the canvas margin
+// every fitted text keeps (TextFit): the border, drawn outside the box,
+// stays whole on the canvas. The inventory's tallest box fills a 720 pixel
+// canvas up to exactly that margin.
+// Where the text starts left in the box.
+constexpr float TextLeft = 10.f;
+
+// How far below its position the lowest letter of `shown` reaches.
+float bottomOf(const sf::Text& shown)
+{
+    const auto bounds = shown.getLocalBounds();
+    return bounds.top + bounds.height;
+}
+
+float widthOf(const sf::Text& shown)
+{
+    const auto bounds = shown.getLocalBounds();
+    return bounds.left + bounds.width;
+}
+
+std::vector<sf::String> splitLines(const sf::String& value)
+{
+    std::vector<sf::String> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = value.find("\n", start);
+        if (end == sf::String::InvalidPos) {
+            lines.push_back(value.substring(start));
+            return lines;
+        }
+        lines.push_back(value.substring(start, end - start));
+        start = end + 1;
+    }
+}
+
+sf::String joinLines(const std::vector<sf::String>& lines, std::size_t count)
+{
+    sf::String joined;
+    for (std::size_t index = 0; index < count && index < lines.size(); ++index) {
+        if (index > 0) {
+            joined += '\n';
+        }
+        joined += lines[index];
+    }
+    return joined;
+}
 
 sf::Font loadFont(const ResourceManager& resources)
 {
@@ -41,7 +91,7 @@ ModalWindow::ModalWindow(Screen& parent)
     border->setOutlineThickness(BorderThickness);
     border->setOutlineColor(sf::Color::Cyan);
     box->setFillColor(sf::Color(0, 0, 0, 255));
-    box->setSize({WidthShare * static_cast<float>(target.getSize().x), BoxHeight});
+    requestedSize = {WidthShare * static_cast<float>(canvasSize(target).x), BoxHeight};
     text->setFillColor(sf::Color::White);
     setAlignment(Alignment::Bottom);
     addDrawable(box);
@@ -79,6 +129,10 @@ void ModalWindow::exec()
     // A signal to close the game ends the window as closing the game window does.
     while (ShutdownRequest::waitEvent(*window, event)) {
         do {
+            if (FullscreenSwitch::handle(*window, event, resourceManager.settings.get())) {
+                redraw(*window);
+                continue;
+            }
             const auto answer = poll(event);
             if (answer.handled && answer.action == ScreenAction::CloseWindow) {
                 // Later events belong to the game again.
@@ -105,40 +159,112 @@ PollResult ModalWindow::poll(const sf::Event& event)
 
 void ModalWindow::setText(const std::string& value)
 {
-    text->setString(value);
+    message = value;
+    arrange();
 }
 
 void ModalWindow::setWidth(float width)
 {
-    box->setSize({width, box->getSize().y});
-    setAlignment(alignment);
+    requestedSize.x = width;
+    arrange();
 }
 
 void ModalWindow::setHeight(float height)
 {
-    box->setSize({box->getSize().x, height});
-    setAlignment(alignment);
+    requestedSize.y = height;
+    arrange();
 }
 
 void ModalWindow::setAlignment(Alignment value)
 {
     alignment = value;
+    arrange();
+}
+
+sf::String ModalWindow::wrapText(const sf::String& value, const sf::Font& font, unsigned size, float width)
+{
+    return wrapped(value, sf::Text("", font, size), width);
+}
+
+sf::String ModalWindow::cutToHeight(const sf::String& wrapped, const sf::Font& font, unsigned size, float width,
+                                    float room)
+{
+    sf::Text probe("", font, size);
+    const auto lines = splitLines(wrapped);
+    const sf::String ellipsis(static_cast<sf::Uint32>(0x2026));
+    for (std::size_t count = lines.size(); count > 0; --count) {
+        auto shown = lines;
+        shown.resize(count);
+        sf::String& last = shown.back();
+        probe.setString(last + ellipsis);
+        while (!last.isEmpty() && widthOf(probe) > width) {
+            last.erase(last.getSize() - 1);
+            probe.setString(last + ellipsis);
+        }
+        last += ellipsis;
+        probe.setString(joinLines(shown, count));
+        if (bottomOf(probe) <= room || count == 1) {
+            return probe.getString();
+        }
+    }
+    return {};
+}
+
+float ModalWindow::fitContent(float width, float tallest)
+{
+    return fitPages({message}, width, tallest);
+}
+
+float ModalWindow::fitPages(const std::vector<sf::String>& pages, float width, float tallest)
+{
+    const float inner = width - TextLeft - ContentPadding;
+    sf::Text probe("", font);
+    for (const unsigned size : TextSizes) {
+        probe.setCharacterSize(size);
+        float needed = TextTop + ContentPadding;
+        for (const auto& page : pages) {
+            probe.setString(wrapText(page, font, size, inner));
+            needed = std::max(needed, TextTop + bottomOf(probe) + ContentPadding);
+        }
+        if (needed <= tallest || size == TextSizes.back()) {
+            text->setCharacterSize(size);
+            const sf::String wrapped = wrapText(message, font, size, inner);
+            // A text too long for the canvas even at the smallest size shows
+            // as much as fits; no script text comes near that.
+            text->setString(needed <= tallest
+                                ? wrapped
+                                : cutToHeight(wrapped, font, size, inner, tallest - TextTop - ContentPadding));
+            return std::min(needed, tallest);
+        }
+    }
+    return tallest;
+}
+
+void ModalWindow::arrange()
+{
+    const sf::Vector2f canvas(canvasSize(target));
+    const float widest = std::max(0.f, canvas.x - 2.f * CanvasMargin);
+    const float tallest = std::max(0.f, canvas.y - 2.f * CanvasMargin);
+    // The width first: the content is wrapped to it.
+    const float width = std::clamp(requestedSize.x, 0.f, widest);
+    const float needed = fitContent(width, tallest);
+    box->setSize({width, std::clamp(std::max(requestedSize.y, needed), 0.f, tallest)});
     placeBox();
     layoutContent();
 }
 
 void ModalWindow::layoutContent()
 {
-    text->setPosition(box->getPosition() + sf::Vector2f(10.f, 5.f));
+    text->setPosition(box->getPosition() + sf::Vector2f(TextLeft, TextTop));
 }
 
 void ModalWindow::placeBox()
 {
     const sf::Vector2f size = box->getSize();
     // Half the window in whole pixels, like every layout of the game.
-    const auto halfWidth = static_cast<float>(target.getSize().x / 2);
-    const auto halfHeight = static_cast<float>(target.getSize().y / 2);
-    const auto height = static_cast<float>(target.getSize().y);
+    const auto halfWidth = static_cast<float>(canvasSize(target).x / 2);
+    const auto halfHeight = static_cast<float>(canvasSize(target).y / 2);
+    const auto height = static_cast<float>(canvasSize(target).y);
     switch (alignment) {
     case Alignment::Top:
         box->setPosition(halfWidth - size.x * 0.5f, EdgeDistance);
@@ -152,6 +278,12 @@ void ModalWindow::placeBox()
     default:
         break;
     }
+    // A box too tall for its place at the top or the bottom moves in just so
+    // far that it and its border stay on the canvas.
+    const sf::Vector2f canvas(canvasSize(target));
+    const sf::Vector2f corner = box->getPosition();
+    box->setPosition(std::clamp(corner.x, CanvasMargin, std::max(CanvasMargin, canvas.x - CanvasMargin - size.x)),
+                     std::clamp(corner.y, CanvasMargin, std::max(CanvasMargin, canvas.y - CanvasMargin - size.y)));
     border->setSize(size);
     border->setPosition(box->getPosition());
 }
@@ -159,13 +291,12 @@ void ModalWindow::placeBox()
 void ModalWindow::redraw(sf::RenderWindow& window)
 {
     window.clear(sf::Color(0, 0, 0, 255));
+    window.setView(canvasView(window));
     parent.draw();
-    // The window is laid out in window pixels, whatever view the screen
-    // behind it left in place.
-    const sf::View behind = window.getView();
-    window.setView(window.getDefaultView());
+    // The window is laid out on the canvas, whatever view the screen behind
+    // it left in place.
+    window.setView(canvasView(window));
     draw();
-    window.setView(behind);
     window.display();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <thread>
 
 #include "audio/AudioLocator.hpp"
@@ -17,11 +19,45 @@ const std::string ConfirmSound = "sounds/selector3.wav";
 // hold the game forever.
 const sf::Time ConfirmSoundLimit = sf::seconds(3.f);
 
-constexpr unsigned SelectorSize = 25;
+constexpr unsigned SelectorSize = ModalWindow::TextSizes.front();
 constexpr unsigned OptionSize = 22;
 constexpr float SelectorGap = 15.f;
 constexpr float MessageGap = 20.f;
 constexpr float OptionGap = 7.5f;
+// Options start with these spaces, where the arrow sits beside the chosen one.
+const sf::String OptionIndent("   ");
+// However tall the message, a scrolling list keeps room for this many
+// options; a message that leaves less is written smaller.
+constexpr std::size_t LeastRows = 3;
+// The "more" markers are a little smaller than the options, but legible.
+constexpr unsigned MarkerShrink = 4;
+constexpr unsigned SmallestMarkerSize = 10;
+// Triangles pointing up and down; the window's font has them.
+constexpr sf::Uint32 UpTriangle = 0x25B2;
+constexpr sf::Uint32 DownTriangle = 0x25BC;
+
+// Options shrink with the message, in the proportion they have at full size.
+unsigned optionSizeFor(unsigned textSize)
+{
+    return static_cast<unsigned>(std::lround(static_cast<float>(textSize * OptionSize) / SelectorSize));
+}
+
+unsigned markerSizeFor(unsigned optionSize)
+{
+    return std::max(SmallestMarkerSize, optionSize - MarkerShrink);
+}
+
+float bottomOf(const sf::Text& shown)
+{
+    const auto bounds = shown.getLocalBounds();
+    return bounds.top + bounds.height;
+}
+
+// How far down the next option starts.
+float pitchOf(const sf::Text& option)
+{
+    return option.getLocalBounds().height + OptionGap;
+}
 
 // Plays the confirmation and waits until it has been heard, so the game does
 // not cut it off by whatever the choice starts.
@@ -38,9 +74,14 @@ void playConfirmation()
 
 } // namespace
 
-OptionsWindow::OptionsWindow(Screen& parent) : ModalWindow(parent), selector("->", font, SelectorSize)
+OptionsWindow::OptionsWindow(Screen& parent)
+    : ModalWindow(parent), selector("->", font, SelectorSize),
+      moreAbove(sf::String(UpTriangle) + " more", font, markerSizeFor(OptionSize)),
+      moreBelow(sf::String(DownTriangle) + " more", font, markerSizeFor(OptionSize))
 {
     selector.setFillColor(sf::Color::Yellow);
+    moreAbove.setFillColor(sf::Color::Cyan);
+    moreBelow.setFillColor(sf::Color::Cyan);
     AudioLocator::sound().cacheAudio(MoveSound);
     AudioLocator::sound().cacheAudio(ConfirmSound);
     adjustLayout();
@@ -48,16 +89,11 @@ OptionsWindow::OptionsWindow(Screen& parent) : ModalWindow(parent), selector("->
 
 void OptionsWindow::addOption(const std::string& option)
 {
-    auto entry = std::make_shared<sf::Text>("   " + option, font, OptionSize);
+    auto entry = std::make_shared<sf::Text>(OptionIndent + option, font, OptionSize);
     entry->setFillColor(sf::Color::White);
+    labels.emplace_back(option);
     options.push_back(entry);
     addDrawable(entry);
-    adjustLayout();
-}
-
-void OptionsWindow::setText(const std::string& value)
-{
-    ModalWindow::setText(value);
     adjustLayout();
 }
 
@@ -71,7 +107,8 @@ void OptionsWindow::prevSelection()
     } else {
         selection = *selection == 0 ? count - 1 : *selection - 1;
     }
-    updateText();
+    // The list may have to scroll to the new selection.
+    layoutContent();
 }
 
 void OptionsWindow::nextSelection()
@@ -82,7 +119,7 @@ void OptionsWindow::nextSelection()
     } else {
         selection = *selection + 1 == count ? 0u : *selection + 1;
     }
-    updateText();
+    layoutContent();
 }
 
 void OptionsWindow::adjustLayout()
@@ -90,17 +127,135 @@ void OptionsWindow::adjustLayout()
     setAlignment(alignment);
 }
 
+float OptionsWindow::fitContent(float width, float tallest)
+{
+    for (const unsigned size : TextSizes) {
+        const unsigned optionSize = optionSizeFor(size);
+        selector.setCharacterSize(size);
+        text->setCharacterSize(size);
+        moreAbove.setCharacterSize(markerSizeFor(optionSize));
+        moreBelow.setCharacterSize(markerSizeFor(optionSize));
+
+        const float inner = width - (selector.getLocalBounds().width + SelectorGap) - ContentPadding;
+        text->setString(wrapText(message, font, size, inner));
+        // An option's later lines start under its first.
+        const float labelWidth = inner - sf::Text(OptionIndent, font, optionSize).getLocalBounds().width;
+        const sf::String lineBreak("\n");
+        for (std::size_t index = 0; index < options.size(); ++index) {
+            sf::String shown = wrapText(labels[index], font, optionSize, labelWidth);
+            shown.replace(lineBreak, lineBreak + OptionIndent);
+            options[index]->setCharacterSize(optionSize);
+            options[index]->setString(OptionIndent + shown);
+        }
+
+        const float listTop = TextTop + text->getLocalBounds().height + MessageGap;
+        float needed = TextTop + bottomOf(*text) + ContentPadding;
+        float y = listTop;
+        for (const auto& option : options) {
+            needed = std::max(needed, y + bottomOf(*option) + ContentPadding);
+            y += pitchOf(*option);
+        }
+        if (needed <= tallest) {
+            scrolling = false;
+            return needed;
+        }
+
+        // A scrolling list needs its two markers and room for a few of its
+        // tallest options.
+        std::vector<float> pitches;
+        for (const auto& option : options) {
+            pitches.push_back(pitchOf(*option));
+        }
+        std::sort(pitches.begin(), pitches.end(), std::greater<>());
+        pitches.resize(std::min(pitches.size(), LeastRows));
+        float list = 0.f;
+        for (const float pitch : pitches) {
+            list += pitch;
+        }
+        if (!options.empty()) {
+            list += 2.f * font.getLineSpacing(moreAbove.getCharacterSize());
+        }
+        if (!options.empty() && listTop + list + ContentPadding <= tallest) {
+            scrolling = true;
+            return tallest;
+        }
+        if (size == TextSizes.back()) {
+            // Even the smallest letters leave no room: the message gives up
+            // its last lines to the list. No text of the game comes near it.
+            scrolling = !options.empty();
+            const float room = tallest - TextTop - ContentPadding - (options.empty() ? 0.f : MessageGap + list);
+            text->setString(cutToHeight(text->getString(), font, size, inner, room));
+            return tallest;
+        }
+    }
+    return tallest;
+}
+
 void OptionsWindow::layoutContent()
 {
     const sf::Vector2f corner = box->getPosition();
     const float indent = corner.x + selector.getGlobalBounds().width + SelectorGap;
-    text->setPosition(indent, corner.y + 5.f);
-    float y = corner.y + 5.f + text->getGlobalBounds().height + MessageGap;
-    for (const auto& option : options) {
-        option->setPosition(indent, y);
-        y += option->getGlobalBounds().height + OptionGap;
+    text->setPosition(indent, corner.y + TextTop);
+    float y = corner.y + TextTop + text->getGlobalBounds().height + MessageGap;
+    if (!scrolling) {
+        firstShown = 0;
+        shownCount = static_cast<unsigned>(options.size());
+    } else {
+        // The markers sit above and below the list, in line with the labels.
+        const float labelLeft =
+            indent + sf::Text(OptionIndent, font, optionSizeFor(text->getCharacterSize())).getLocalBounds().width;
+        const float markerPitch = font.getLineSpacing(moreAbove.getCharacterSize());
+        moreAbove.setPosition(labelLeft, y);
+        y += markerPitch;
+        const float listBottom = corner.y + box->getSize().y - ContentPadding - markerPitch;
+        moreBelow.setPosition(labelLeft, listBottom);
+        scrollToSelection(listBottom - y);
+        shownCount = rowsFrom(firstShown, listBottom - y);
+    }
+    // Options above the list are stacked at its top; they are not drawn.
+    for (std::size_t index = 0; index < options.size(); ++index) {
+        options[index]->setPosition(indent, y);
+        if (index >= firstShown) {
+            y += pitchOf(*options[index]);
+        }
     }
     updateText();
+}
+
+unsigned OptionsWindow::rowsFrom(unsigned first, float room) const
+{
+    unsigned count = 0;
+    float y = 0.f;
+    for (std::size_t index = first; index < options.size(); ++index) {
+        if (count > 0 && y + bottomOf(*options[index]) > room) {
+            break;
+        }
+        ++count;
+        y += pitchOf(*options[index]);
+    }
+    return count;
+}
+
+void OptionsWindow::scrollToSelection(float room)
+{
+    const auto count = static_cast<unsigned>(options.size());
+    if (count == 0) {
+        firstShown = 0;
+        return;
+    }
+    firstShown = std::min(firstShown, count - 1);
+    if (selection && *selection < count) {
+        if (*selection < firstShown) {
+            firstShown = *selection;
+        }
+        while (firstShown < *selection && firstShown + rowsFrom(firstShown, room) <= *selection) {
+            ++firstShown;
+        }
+    }
+    // A list scrolled to its end shows as many options as fit.
+    while (firstShown > 0 && firstShown - 1 + rowsFrom(firstShown - 1, room) >= count) {
+        --firstShown;
+    }
 }
 
 void OptionsWindow::updateText()
@@ -153,10 +308,34 @@ PollResult OptionsWindow::poll(const sf::Event& event)
 
 void OptionsWindow::draw()
 {
-    Screen::draw();
-    if (visible && selectorShown()) {
+    if (!visible) {
+        return;
+    }
+    for (const auto& drawable : drawables) {
+        if (drawable && !hidden(drawable.get())) {
+            target.draw(*drawable);
+        }
+    }
+    if (showsMoreAbove()) {
+        target.draw(moreAbove);
+    }
+    if (showsMoreBelow()) {
+        target.draw(moreBelow);
+    }
+    if (selectorShown()) {
         target.draw(selector);
     }
+}
+
+bool OptionsWindow::hidden(const sf::Drawable* drawable) const
+{
+    const auto entry = std::find_if(options.begin(), options.end(),
+                                    [drawable](const auto& option) { return option.get() == drawable; });
+    if (entry == options.end()) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(entry - options.begin());
+    return index < firstShown || index >= firstShown + shownCount;
 }
 
 void OptionsWindow::clearOptions()
@@ -166,6 +345,10 @@ void OptionsWindow::clearOptions()
                            [&drawable](const auto& option) { return option.get() == drawable.get(); });
     });
     options.clear();
+    labels.clear();
+    scrolling = false;
+    firstShown = 0;
+    shownCount = 0;
 }
 
 bool OptionsWindow::selectorShown() const

@@ -15,6 +15,14 @@ namespace dz {
 
 // A modal window with a list of options: Up and Down move the arrow (wrapping
 // around), Space or Enter confirms, Escape leaves without a choice.
+//
+// An option wider than the box is wrapped like the message, its later lines
+// under its first. When the message and every option do not fit the tallest
+// box the canvas allows, the options scroll: the box shows as many as fit,
+// always the selected one among them, with a "more" marker above and below
+// the list where options are out of sight. Only when the message does not
+// leave room for even a few options are message and options written smaller
+// (ModalWindow::TextSizes).
 class OptionsWindow : public ModalWindow {
 public:
     explicit OptionsWindow(Screen& parent);
@@ -23,7 +31,6 @@ public:
     static const luaL_Reg LuaMethods[];
 
     void addOption(const std::string& option);
-    void setText(const std::string& value) override;
 
     void prevSelection();
     void nextSelection();
@@ -41,7 +48,19 @@ public:
     const std::vector<std::shared_ptr<sf::Text>>& getOptions() const { return options; }
     const sf::Text& getSelector() const { return selector; }
 
+    // Whether the options scroll, and which are in the box: `getShownCount`
+    // of them from `getFirstShown`. Without scrolling every option is shown.
+    bool isScrolling() const { return scrolling; }
+    unsigned getFirstShown() const { return firstShown; }
+    unsigned getShownCount() const { return shownCount; }
+    // The markers, drawn while options are hidden above or below the list.
+    const sf::Text& getMoreAbove() const { return moreAbove; }
+    const sf::Text& getMoreBelow() const { return moreBelow; }
+    bool showsMoreAbove() const { return scrolling && firstShown > 0; }
+    bool showsMoreBelow() const { return scrolling && firstShown + shownCount < options.size(); }
+
 protected:
+    float fitContent(float width, float tallest) override;
     void layoutContent() override;
     // Closing the game window is not a choice.
     void abandon() override { selection.reset(); }
@@ -54,6 +73,19 @@ protected:
 
 private:
     bool selectorShown() const;
+    bool hidden(const sf::Drawable* drawable) const;
+    // How many options fit the list from `first` on; at least one.
+    unsigned rowsFrom(unsigned first, float room) const;
+    // Moves the list so that the selection is in it and the list is full.
+    void scrollToSelection(float room);
+
+    // The options as added, before the indent and wrapping.
+    std::vector<sf::String> labels;
+    sf::Text moreAbove;
+    sf::Text moreBelow;
+    bool scrolling = false;
+    unsigned firstShown = 0;
+    unsigned shownCount = 0;
 };
 
 } // namespace dz

@@ -1,5 +1,6 @@
 #include "world/Background.hpp"
 
+#include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "resources/ResourceManager.hpp"
 #include "world/Grammars.hpp"
@@ -111,7 +112,7 @@ void Background::applyScale(const nlohmann::json& value, const sf::RenderTarget*
             setScale(1.f, 1.f);
             return;
         }
-        const auto window = target->getSize();
+        const auto window = canvasSize(*target);
         const auto picture = texture->getSize();
         setScale(static_cast<float>(window.x) / static_cast<float>(picture.x),
             static_cast<float>(window.y) / static_cast<float>(picture.y));

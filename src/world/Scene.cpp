@@ -3,6 +3,7 @@
 #include "audio/AudioLocator.hpp"
 #include "audio/DelayedSound.hpp"
 #include "bridge/ScriptObject.hpp"
+#include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
@@ -64,8 +65,7 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
     sceneItems->setBlocked(blocked);
     movement->setBlocked(std::move(blocked));
 
-    const auto size = target.getSize();
-    target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y))));
+    target.setView(canvasView(target));
 
     walkingSound = DelayedSound::create("sounds/walking.wav", WalkingSoundInterval, resourceManager);
     pickupSound = DelayedSound::create("sounds/pickup.wav", PickupSoundInterval, resourceManager);
@@ -195,14 +195,14 @@ void Scene::exit()
 void Scene::draw()
 {
     adjustView();
-    target.setView(movement->view());
+    target.setView(fitted(movement->view(), target));
     Screen::draw();
     beforeDraw();
     sceneItems->draw(target, seenArea());
     if (player) {
         target.draw(*player);
     }
-    target.setView(target.getDefaultView());
+    target.setView(canvasView(target));
     overlays.draw(hud.get());
     afterDraw();
 }

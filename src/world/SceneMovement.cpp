@@ -1,6 +1,7 @@
 #include "world/SceneMovement.hpp"
 
 #include "core/KeyState.hpp"
+#include "core/Letterbox.hpp"
 #include "world/Background.hpp"
 #include "world/BlockedAreas.hpp"
 #include "world/Player.hpp"
@@ -128,7 +129,7 @@ void SceneMovement::zoom(float delta)
         return;
     }
     const auto current = camera.getSize();
-    const auto full = target.getDefaultView().getSize();
+    const sf::Vector2f full(canvasSize(target));
     const sf::Vector2f step{ZoomStep * full.x, ZoomStep * full.y};
     const auto candidate = delta > 0.f ? current - step : current + step;
     const float share = candidate.x / full.x;
@@ -143,7 +144,7 @@ void SceneMovement::follow(const Player* player, float coveredTop)
         return;
     }
     const auto centre = player->getGlobalCenter();
-    const auto window = target.getSize();
+    const auto window = canvasSize(target);
     const float halfWidth = static_cast<float>(window.x / 2);
     const float halfHeight = static_cast<float>(window.y / 2);
     const auto map = background->getGlobalBounds();

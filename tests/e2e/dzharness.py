@@ -114,11 +114,13 @@ def close_window(display, window):
 
 class Game:
     def __init__(self, binary, resources=None, args=(), settings=None, size='1280x720', workdir=None,
-                 loglevel='trace', keep_save=False):
+                 loglevel='trace', keep_save=False, screen=None):
         self.binary = binary
         self.resources = resources
         self.args = list(args)
         self.size = size
+        # The virtual screen; as large as the window unless a flow needs room around it.
+        self.screen = screen or size
         self.loglevel = loglevel
         self.workdir = workdir or tempfile.mkdtemp(prefix='dz-e2e-')
         os.makedirs(self.workdir, exist_ok=True)
@@ -158,7 +160,7 @@ class Game:
         return False
 
     def start(self, wait_window=True):
-        width, height = self.size.split('x')
+        width, height = self.screen.split('x')
         # Xvfb picks a free display number itself and writes it to the pipe, so
         # games started at the same time (by other test runs too) never share one.
         reader, writer = os.pipe()
@@ -246,6 +248,37 @@ class Game:
     def close_window(self):
         """Closes the game window the way its close button would."""
         close_window(self.env['DISPLAY'], self.window)
+
+    def find_window_again(self):
+        """Follows the game window after the game opened it anew (full screen and back)."""
+        self.window = self._find_window()
+        return self.window
+
+    def window_geometry(self):
+        """The game window's (left, top, width, height) as the display has it."""
+        text = self.xdo('getwindowgeometry', self.window).stdout
+        position = re.search(r'Position: (-?\d+),(-?\d+)', text)
+        size = re.search(r'Geometry: (\d+)x(\d+)', text)
+        if not position or not size:
+            raise E2EFailure(f'no geometry for the game window: {text!r}')
+        return tuple(int(value) for value in (*position.groups(), *size.groups()))
+
+    def window_size(self):
+        """The game window's (width, height) as the display has it."""
+        return self.window_geometry()[2:]
+
+    def resize(self, width, height):
+        """Sets the game window's size, as a player dragging its corner would."""
+        self.xdo('windowsize', self.window, width, height)
+
+    def window_picture(self, name, settle=0.3):
+        """A screenshot of the game window alone, at its own size. (The display keeps no copy of what the graphics
+        driver draws into a window, so the screen is taken and cut.)"""
+        left, top, width, height = self.window_geometry()
+        whole = self.screenshot('screen-' + name, settle)
+        path = os.path.join(self.workdir, name)
+        Picture._magick(['convert', whole, '-crop', f'{width}x{height}+{left}+{top}', '+repage', path])
+        return Picture(path)
 
     def window_exists(self):
         return bool(self.xdo('search', '--name', 'Dabbo Zarvello').stdout.split())
@@ -360,6 +393,19 @@ class Game:
         end = time.time() + timeout
         while True:
             picture = self.picture(name, settle=0)
+            if condition(picture):
+                return picture
+            if time.time() > end:
+                raise E2EFailure(f'{message} (after {timeout} s; see {picture.path})')
+            if not self.running():
+                raise E2EFailure(f'{message}: the game ended\n' + self.tail())
+            time.sleep(0.1)
+
+    def wait_picture_of_window(self, name, condition, message, timeout=15):
+        """wait_picture for screenshots of the game window alone."""
+        end = time.time() + timeout
+        while True:
+            picture = self.window_picture(name, settle=0)
             if condition(picture):
                 return picture
             if time.time() > end:

@@ -13,6 +13,8 @@ using dz::test::keyReleased;
 
 TEST(GameOverScreen, ShowsARedTitleCentredThirtyPixelsBelowTheTop)
 {
+    // Too wide for the narrower canvases at its full size, the title is
+    // smaller there, and only as much as it must be.
     for (const unsigned width : {1280u, 800u, 481u}) {
         SCOPED_TRACE(width);
         dz::test::ScreenRig rig(width, 600);
@@ -21,7 +23,15 @@ TEST(GameOverScreen, ShowsARedTitleCentredThirtyPixelsBelowTheTop)
         const auto* title = dynamic_cast<const sf::Text*>(screen.getDrawables().front().get());
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->getString().toAnsiString(), "Game Over");
-        EXPECT_EQ(title->getCharacterSize(), 150u);
+        const auto ink = title->getGlobalBounds();
+        if (width == 1280u) {
+            EXPECT_EQ(title->getCharacterSize(), 150u);
+        } else {
+            EXPECT_LT(title->getCharacterSize(), 150u);
+            EXPECT_GE(ink.left, 10.f);
+            EXPECT_LE(ink.left + ink.width, static_cast<float>(width) - 10.f);
+            EXPECT_GT(ink.width, 0.85f * static_cast<float>(width)) << "no smaller than it must be";
+        }
         EXPECT_EQ(title->getFillColor(), sf::Color(255, 0, 0, 255));
         EXPECT_FLOAT_EQ(title->getPosition().y, 30.f);
         const auto bounds = title->getGlobalBounds();

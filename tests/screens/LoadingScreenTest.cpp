@@ -135,13 +135,23 @@ TEST_F(LoadingScreenTest, StatusLineChangesBetweenOneAndAHalfAndThreeAndAQuarter
     release = true;
 }
 
-TEST_F(LoadingScreenTest, StatusWiderThanTheWindowStartsAtTheLeftEdge)
+TEST_F(LoadingScreenTest, StatusWiderThanTheCanvasIsBrokenIntoCentredLines)
 {
     dz::LoadingScreen screen(rig.resources, rig.target, [](dz::ResourceManager& resources, sf::RenderTarget& target) {
         return std::make_shared<dz::Screen>(resources, target);
     });
     screen.updateStatusText(std::string(200, 'w'));
-    EXPECT_EQ(statusLine(screen).getPosition(), sf::Vector2f(1.f, 300.f));
+    const auto& status = statusLine(screen);
+    const auto bounds = status.getGlobalBounds();
+    EXPECT_GE(bounds.left, 0.f);
+    EXPECT_LE(bounds.left + bounds.width, 1280.f);
+    EXPECT_FLOAT_EQ(status.getPosition().x, 640.f - bounds.width * 0.5f);
+    EXPECT_FLOAT_EQ(status.getPosition().y, 300.f);
+    EXPECT_EQ(status.getCharacterSize(), 20u);
+    auto joined = status.getString().toAnsiString();
+    EXPECT_NE(joined.find('\n'), std::string::npos);
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    EXPECT_EQ(joined, std::string(200, 'w'));
     screen.updateStatusText("short");
     const float width = statusLine(screen).getGlobalBounds().width;
     EXPECT_FLOAT_EQ(statusLine(screen).getPosition().x, 640.f - width * 0.5f);

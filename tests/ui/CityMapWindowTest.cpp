@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WindowResources.hpp"
+#include "ui/CanvasSizes.hpp"
 
 namespace {
 
@@ -137,6 +138,26 @@ TEST_F(CityMapWindowTest, WithoutAPictureTheNamesStillShow)
     const auto* label = text(map, "Chinatown");
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(map.getBox().getGlobalBounds().contains(centreOf(label->getGlobalBounds())));
+}
+
+TEST_F(CityMapWindowTest, TheTitleStaysInTheBoxAboveTheMapOnEveryCanvas)
+{
+    auto sizes = dz::test::PlayerCanvasSizes;
+    // Narrower than any player's: the title no longer fits at its size.
+    sizes.push_back({400, 300});
+    for (const auto size : sizes) {
+        SCOPED_TRACE(dz::test::sizeName(size));
+        dz::test::SizedCanvas canvas(window.resources, size);
+        dz::CityMapWindow map(canvas.parent, content);
+        const auto title = map.getText().getGlobalBounds();
+        EXPECT_TRUE(dz::test::isInside(map.getBorder().getGlobalBounds(), canvas.area()));
+        EXPECT_TRUE(dz::test::isInside(title, map.getBox().getGlobalBounds()));
+        EXPECT_LE(title.top + title.height, map.toWindow({0.f, 0.f}).y);
+        EXPECT_EQ(map.getText().getString().toAnsiString(), dz::CityMapWindow::Title);
+        if (size != sf::Vector2u(400, 300)) {
+            EXPECT_EQ(map.getText().getCharacterSize(), 20u);
+        }
+    }
 }
 
 } // namespace

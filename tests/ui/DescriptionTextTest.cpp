@@ -1,5 +1,7 @@
 #include "ui/DescriptionText.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ui/UiTestSupport.hpp"
@@ -49,11 +51,29 @@ TEST_F(DescriptionText, EmptyTextHidesAndTheNextTextShowsAgain)
     expectCentredAndFitted(description);
 }
 
-TEST_F(DescriptionText, TextWiderThanTheWindowStartsLeftOfIt)
+TEST_F(DescriptionText, ALineWiderThanTheCanvasIsBrokenAtItsSpaces)
 {
     dz::DescriptionText description(resources, texture);
+    const std::string words = "Mr. Wong waves you to the lucky table. Every table in the Golden Dragon is the "
+                              "lucky table, and every fortune cookie says so too.";
+    description.setText("First line stays.\n" + words);
+    EXPECT_EQ(description.text(), "First line stays.\n" + words) << "the text as given";
+    const auto shown = description.getCaption().getString().toAnsiString();
+    EXPECT_EQ(shown.rfind("First line stays.\n", 0), 0U) << shown;
+    auto joined = shown;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined, "First line stays. " + words) << "broken only at spaces";
+    EXPECT_GE(std::count(shown.begin(), shown.end(), '\n'), 2);
+    EXPECT_EQ(description.getCaption().getCharacterSize(), 25U);
+    expectCentredAndFitted(description);
+    EXPECT_GE(description.getBox().getPosition().x, 10.0F);
+    EXPECT_LE(description.getBox().getPosition().x + description.getBox().getSize().x, 1270.0F);
+
+    // A word with no spaces is broken where it must be.
     description.setText(std::string(120, 'W'));
-    EXPECT_LE(description.getCaption().getPosition().x, 0.0F);
+    const auto bounds = description.getBox().getGlobalBounds();
+    EXPECT_GE(bounds.left, 0.0F);
+    EXPECT_LE(bounds.left + bounds.width, 1280.0F);
     expectCentredAndFitted(description);
 }
 

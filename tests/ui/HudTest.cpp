@@ -95,6 +95,65 @@ TEST_F(Hud, ZoneNameIsCentredAndAnEmptyNameStaysInPlace)
     EXPECT_FLOAT_EQ(small.getZoneText()->getPosition().x, 150.0F - small.getZoneText()->getGlobalBounds().width / 2.0F);
 }
 
+TEST_F(Hud, TextsShrinkOnCanvasesNarrowerThan1024PixelsToNoLessThanSixtyPercent)
+{
+    struct Case {
+        unsigned width;
+        unsigned zone;
+        unsigned status;
+        unsigned calendar;
+    };
+    const Case cases[] = {
+        {1280, 30, 25, 16}, {1024, 30, 25, 16}, {800, 23, 20, 13}, {480, 18, 15, 10}, {301, 18, 15, 10},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.width);
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(each.width, 100));
+        const dz::Hud hud(resources, canvas, world, true);
+        EXPECT_EQ(hud.getZoneText()->getCharacterSize(), each.zone);
+        EXPECT_EQ(hud.getHealthText()->getCharacterSize(), each.status);
+        EXPECT_EQ(hud.getCashText()->getCharacterSize(), each.status);
+        EXPECT_EQ(hud.getDateText()->getCharacterSize(), each.calendar);
+        EXPECT_EQ(hud.getTimeText()->getCharacterSize(), each.calendar);
+        EXPECT_EQ(hud.getCashText()->getPosition(), sf::Vector2f(10.0F, 30.0F)) << "the texts keep their places";
+    }
+}
+
+TEST_F(Hud, AZoneNameMovesAsideFromItsNeighboursOrIsCutShort)
+{
+    const std::string name = "Central Ave / Zarvello Ave";
+    for (const unsigned width : {1024U, 480U}) {
+        SCOPED_TRACE(width);
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(width, 100));
+        dz::Hud hud(resources, canvas, world, true);
+        hud.setZoneText(name);
+        hud.setHealth(100);
+        hud.setBalance(123456.78F);
+        const auto zone = hud.getZoneText()->getGlobalBounds();
+        const auto cash = hud.getCashText()->getGlobalBounds();
+        const auto date = hud.getDateText()->getGlobalBounds();
+        EXPECT_GE(zone.left, cash.left + cash.width + 12.0F) << "kept clear after the cash changed";
+        EXPECT_LE(zone.left + zone.width, date.left - 12.0F);
+        EXPECT_EQ(hud.getZoneName(), name);
+        const auto shown = hud.getZoneText()->getString();
+        if (width == 1024U) {
+            // Centred it would touch the cash; a few pixels aside it fits whole.
+            EXPECT_EQ(shown.toAnsiString(), name);
+            EXPECT_GT(hud.getZoneText()->getPosition().x, 512.0F - zone.width / 2.0F);
+        } else {
+            EXPECT_LT(shown.getSize(), name.size());
+            EXPECT_EQ(shown[shown.getSize() - 1], 0x2026U) << "the font has the ellipsis";
+            EXPECT_EQ(shown.substring(0, shown.getSize() - 1).toAnsiString(), name.substr(0, shown.getSize() - 1));
+        }
+        // A short name is centred again.
+        hud.setZoneText("Bar");
+        const float barWidth = hud.getZoneText()->getGlobalBounds().width;
+        EXPECT_FLOAT_EQ(hud.getZoneText()->getPosition().x, static_cast<float>(width / 2) - barWidth / 2.0F);
+    }
+}
+
 TEST_F(Hud, CalendarSitsAtTheRightEdgeAndFollowsTheClock)
 {
     auto hud = std::make_unique<dz::Hud>(resources, texture, world, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WindowResources.hpp"
+#include "ui/CanvasSizes.hpp"
 
 namespace {
 
@@ -77,6 +78,40 @@ TEST_F(MessagesWindowTest, OtherEventsAreNotHandled)
     }
     EXPECT_EQ(shown(), "first");
     EXPECT_EQ(messages.getMessages().size(), 2u);
+}
+
+// Pages as the scripts push them: wrapped at 51 columns, the box as tall as
+// the tallest needs at the default canvas.
+TEST_F(MessagesWindowTest, EveryPageStaysInsideOneBoxAtEverySize)
+{
+    const std::vector<std::string> pages{
+        "THE ZARVELLO TIMES",
+        "Ranger Dot: \"My logbook! I've been writing in it\nevery day since 1987. Day 12,410: still nothing\n"
+        "spooky. Except the owl. Here's $15 for the trouble.\nAnd a marshmallow, slightly used, from the jar.",
+        "\"Whoever hid the canoe paddles in the mess hall:\nvery funny. Love, Counsellor Jim.\"",
+    };
+    ASSERT_EQ(dz::test::longestLine(pages[1]), 51u);
+    for (const auto size : dz::test::PlayerCanvasSizes) {
+        SCOPED_TRACE(dz::test::sizeName(size));
+        dz::test::SizedCanvas canvas(window.resources, size);
+        dz::MessagesWindow pager(canvas.parent);
+        for (const auto& page : pages) {
+            pager.pushMessage(page);
+        }
+        pager.setHeight(20.f + 30.f * 4.f);
+        const auto box = pager.getBox().getGlobalBounds();
+        EXPECT_TRUE(dz::test::isInside(pager.getBorder().getGlobalBounds(), canvas.area()));
+        const auto characterSize = pager.getText().getCharacterSize();
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(dz::test::lettersOf(pager.getText().getString()), dz::test::lettersOf(pages[page]));
+            EXPECT_TRUE(dz::test::isInside(pager.getText().getGlobalBounds(), box));
+            // Paging moves neither the box nor the size of the letters.
+            EXPECT_EQ(pager.getBox().getGlobalBounds(), box);
+            EXPECT_EQ(pager.getText().getCharacterSize(), characterSize);
+            pager.poll(dz::test::keyPressed(sf::Keyboard::Space));
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -16,11 +17,29 @@
 
 #include "core/ShutdownRequest.hpp"
 #include "support/WindowResources.hpp"
+#include "ui/CanvasSizes.hpp"
 #include "ui/WindowThread.hpp"
 
 namespace {
 
 using Alignment = dz::ModalWindow::Alignment;
+using dz::test::isInside;
+using dz::test::lettersOf;
+
+// A text as the scripts write it, wrapped at 51 columns, with a word wider
+// than the smallest box.
+const std::string ScriptText = "Agent: \"I am sorry, the flight to Arizona costs $40\n"
+                               "and you have $3.50. Maybe a bus? Or a very long hot\n"
+                               "walk across the desert with water, a hat and a map.\n"
+                               "Supercalifragilisticexpialidocious, said the agent.\n"
+                               "Questions? Our help desk is open from nine to five.";
+constexpr int ScriptLines = 5;
+
+// The box height the scripts ask for a message of `lines` lines.
+float scriptHeight(int lines)
+{
+    return std::max(175.f, 20.f + 30.f * static_cast<float>(lines));
+}
 
 class ModalWindowTest : public ::testing::Test {
 protected:
@@ -218,6 +237,94 @@ TEST(WindowThread, TheFrameLoopsThreadClaimsTheWindow)
     EXPECT_FALSE(dz::WindowThread::isCurrent());
     dz::WindowThread::claim();
     EXPECT_TRUE(dz::WindowThread::isCurrent());
+}
+
+TEST_F(ModalWindowTest, AScriptTextStaysInItsBoxAndTheBoxOnTheCanvasAtEverySize)
+{
+    ASSERT_EQ(dz::test::longestLine(ScriptText), 51u);
+    for (const auto size : dz::test::PlayerCanvasSizes) {
+        for (const auto alignment : {Alignment::Bottom, Alignment::Center, Alignment::Top}) {
+            SCOPED_TRACE(dz::test::sizeName(size) + " alignment " + std::to_string(static_cast<int>(alignment)));
+            dz::test::SizedCanvas canvas(window.resources, size);
+            dz::ModalWindow modal(canvas.parent);
+            modal.setAlignment(alignment);
+            modal.setText(ScriptText);
+            modal.setHeight(scriptHeight(ScriptLines));
+
+            const auto box = modal.getBox().getGlobalBounds();
+            EXPECT_FLOAT_EQ(box.width, 0.65f * static_cast<float>(size.x));
+            EXPECT_GE(box.height, scriptHeight(ScriptLines));
+            EXPECT_TRUE(isInside(modal.getBorder().getGlobalBounds(), canvas.area()));
+            EXPECT_TRUE(isInside(modal.getText().getGlobalBounds(), box));
+            EXPECT_EQ(lettersOf(modal.getText().getString()), lettersOf(ScriptText));
+            if (size == sf::Vector2u(1280, 720)) {
+                // Where it fits, the text is shown as the script set it.
+                EXPECT_EQ(modal.getText().getString().toAnsiString(), ScriptText);
+                EXPECT_EQ(modal.getText().getCharacterSize(), 25u);
+                EXPECT_EQ(box.height, scriptHeight(ScriptLines));
+            }
+        }
+    }
+}
+
+TEST_F(ModalWindowTest, ATextTooTallForTheCanvasIsWrittenSmallerAndAtLastCut)
+{
+    dz::test::SizedCanvas canvas(window.resources, {480, 320});
+    const sf::Uint32 ellipsis = 0x2026;
+    struct Case {
+        int copies;
+        bool cut;
+    };
+    for (const auto& [copies, cut] : {Case{2, false}, Case{60, true}}) {
+        SCOPED_TRACE(copies);
+        std::string tall = ScriptText;
+        for (int copy = 1; copy < copies; ++copy) {
+            tall += "\n" + ScriptText;
+        }
+        dz::ModalWindow modal(canvas.parent);
+        modal.setText(tall);
+        modal.setHeight(scriptHeight(ScriptLines * copies));
+
+        const auto box = modal.getBox().getGlobalBounds();
+        EXPECT_EQ(box.height, 300.f);
+        EXPECT_TRUE(isInside(modal.getBorder().getGlobalBounds(), canvas.area()));
+        EXPECT_TRUE(isInside(modal.getText().getGlobalBounds(), box));
+        EXPECT_LT(modal.getText().getCharacterSize(), 25u);
+        const auto& shown = modal.getText().getString();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown[shown.getSize() - 1] == ellipsis, cut);
+        if (!cut) {
+            EXPECT_EQ(lettersOf(shown), lettersOf(tall));
+        } else {
+            EXPECT_EQ(modal.getText().getCharacterSize(), dz::ModalWindow::TextSizes.back());
+        }
+    }
+}
+
+TEST_F(ModalWindowTest, AskedSizesAreTheLeastTheCanvasAllows)
+{
+    dz::test::SizedCanvas canvas(window.resources, {480, 320});
+    dz::ModalWindow modal(canvas.parent);
+    modal.setText("Hello there");
+    struct Case {
+        float width;
+        float height;
+        sf::Vector2f box;
+    };
+    // The canvas keeps 10 pixels around a box, enough for its border.
+    for (const auto& [width, height, size] : {Case{312.f, 100.f, {312.f, 100.f}}, Case{1000.f, 175.f, {460.f, 175.f}},
+                                              Case{200.f, 1000.f, {200.f, 300.f}}}) {
+        SCOPED_TRACE(width);
+        modal.setWidth(width);
+        modal.setHeight(height);
+        EXPECT_EQ(modal.getBox().getSize(), size);
+        EXPECT_TRUE(isInside(modal.getBorder().getGlobalBounds(), canvas.area()));
+    }
+    // A narrow box wraps the text to its own width.
+    modal.setWidth(120.f);
+    EXPECT_TRUE(isInside(modal.getText().getGlobalBounds(), modal.getBox().getGlobalBounds()));
+    EXPECT_EQ(modal.getText().getString().toAnsiString(), "Hello\nthere");
+    EXPECT_EQ(modal.getMessage().toAnsiString(), "Hello there");
 }
 
 } // namespace

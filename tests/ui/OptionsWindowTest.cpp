@@ -15,6 +15,7 @@
 #include "core/Clock.hpp"
 #include "support/Display.hpp"
 #include "support/WindowResources.hpp"
+#include "ui/CanvasSizes.hpp"
 
 namespace {
 
@@ -234,6 +235,104 @@ TEST_F(OptionsWindowTest, OtherEventsAreNotHandled)
         EXPECT_EQ(answer.action, dz::ScreenAction::None);
     }
     EXPECT_EQ(options->getSelection(), 0u);
+}
+
+// Walks the selection down through every option and once more round to the
+// first, checking at each step that the chosen option, the arrow, every
+// option on display and the markers are in the box, under the message.
+void expectEveryOptionInSight(dz::OptionsWindow& options, const std::vector<std::string>& labels)
+{
+    using dz::test::isInside;
+    const auto count = static_cast<unsigned>(labels.size());
+    ASSERT_EQ(options.getOptions().size(), labels.size());
+    const auto box = options.getBox().getGlobalBounds();
+    const auto message = options.getText().getGlobalBounds();
+    EXPECT_TRUE(isInside(message, box));
+    for (unsigned step = 0; step <= count; ++step) {
+        const unsigned chosen = step % count;
+        SCOPED_TRACE("option " + std::to_string(chosen));
+        ASSERT_EQ(options.getSelection(), chosen);
+        const unsigned first = options.getFirstShown();
+        const unsigned shown = options.getShownCount();
+        EXPECT_GE(chosen, first);
+        EXPECT_LT(chosen, first + shown);
+        EXPECT_LE(first + shown, count);
+        const auto& option = *options.getOptions()[chosen];
+        EXPECT_EQ(dz::test::lettersOf(option.getString()), dz::test::lettersOf(labels[chosen]));
+        EXPECT_TRUE(isInside(options.getSelector().getGlobalBounds(), box));
+        EXPECT_EQ(options.getSelector().getPosition().y, option.getPosition().y);
+
+        float top = message.top + message.height;
+        if (options.showsMoreAbove()) {
+            const auto marker = options.getMoreAbove().getGlobalBounds();
+            EXPECT_TRUE(isInside(marker, box));
+            EXPECT_GE(marker.top, top);
+            top = marker.top + marker.height;
+        }
+        for (unsigned index = first; index < first + shown; ++index) {
+            const auto bounds = options.getOptions()[index]->getGlobalBounds();
+            EXPECT_TRUE(isInside(bounds, box)) << "option " << index;
+            EXPECT_GE(bounds.top, top) << "option " << index;
+            top = bounds.top + bounds.height;
+        }
+        if (options.showsMoreBelow()) {
+            const auto marker = options.getMoreBelow().getGlobalBounds();
+            EXPECT_TRUE(isInside(marker, box));
+            EXPECT_GE(marker.top, top);
+        }
+        EXPECT_EQ(options.showsMoreAbove(), first > 0);
+        EXPECT_EQ(options.showsMoreBelow(), first + shown < count);
+        if (step < count) {
+            options.poll(dz::test::keyPressed(sf::Keyboard::Down));
+        }
+    }
+}
+
+TEST_F(OptionsWindowTest, EveryOptionCanBeSeenAndChosenAtEverySize)
+{
+    const std::string question = "Agent: \"Zarvello Air, where would you like to fly\n"
+                                 "today? Every seat has a window, a view and a cake.\"";
+    ASSERT_EQ(dz::test::longestLine(question), 51u);
+    struct Case {
+        std::string name;
+        std::vector<std::string> labels;
+        bool mayScroll;
+    };
+    const std::vector<Case> cases{
+        {"a few long options",
+         {"Follow the ducks", "South to the Ring Road, then east on Airport Road", "Airport? What is an airport?"},
+         false},
+        {"many options",
+         {"Arizona - $40", "Africa - $60", "The Moon - cancelled", "Somewhere with a beach and no pigeons at all",
+          "Back to Zarvello", "Chinatown, for the dumplings", "The old camp by the lake", "Anywhere but here",
+          "Nowhere, thank you", "The courthouse roof", "A window seat, any destination", "No, thank you"},
+         true},
+    };
+    for (const auto& testCase : cases) {
+        for (const auto size : dz::test::PlayerCanvasSizes) {
+            SCOPED_TRACE(testCase.name + " at " + dz::test::sizeName(size));
+            dz::test::SizedCanvas canvas(window.resources, size);
+            dz::OptionsWindow options(canvas.parent);
+            options.setText(question);
+            for (const auto& label : testCase.labels) {
+                options.addOption(label);
+            }
+            // What a script asks: a line of 30 pixels, an option of 34.
+            options.setHeight(20.f + 30.f * 2.f + 20.f + 34.f * static_cast<float>(testCase.labels.size()));
+            EXPECT_TRUE(dz::test::isInside(options.getBorder().getGlobalBounds(), canvas.area()));
+            EXPECT_EQ(dz::test::lettersOf(options.getText().getString()), dz::test::lettersOf(question));
+            if (!testCase.mayScroll || size == sf::Vector2u(1280, 720)) {
+                // A list the box can hold is shown whole.
+                EXPECT_FALSE(options.isScrolling());
+                EXPECT_EQ(options.getShownCount(), testCase.labels.size());
+            }
+            expectEveryOptionInSight(options, testCase.labels);
+            // Up from the first option wraps round to the last, in sight.
+            options.poll(dz::test::keyPressed(sf::Keyboard::Up));
+            EXPECT_EQ(options.getSelection(), testCase.labels.size() - 1);
+            EXPECT_EQ(options.getFirstShown() + options.getShownCount(), testCase.labels.size());
+        }
+    }
 }
 
 TEST_F(OptionsWindowTest, TheArrowIsDrawnOnlyBesideAnOption)

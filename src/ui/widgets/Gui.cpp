@@ -5,6 +5,8 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+#include "core/Letterbox.hpp"
+
 namespace dz::gui {
 
 Gui::Gui(sf::RenderTarget& target)
@@ -14,9 +16,9 @@ Gui::Gui(sf::RenderTarget& target)
 
 sf::View Gui::pixelView() const
 {
-    // Read each time: a render texture may be given its size after the Gui is made.
-    const auto size = target.getSize();
-    return sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)));
+    // Read each time: a render texture may be given its size after the Gui
+    // is made, and the game window may be resized or go full screen.
+    return canvasView(target);
 }
 
 void Gui::setFont(std::shared_ptr<const sf::Font> font)

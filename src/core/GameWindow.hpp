@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Vector2.hpp>
+
+namespace dz {
+
+// The game's window. Screens lay out for one canvas: the size the window
+// first opened with. Whatever size the window takes later (dragged by the
+// player, full screen) shows that canvas scaled to fit (see Letterbox), so
+// nothing is laid out twice and nothing is stretched.
+class GameWindow : public sf::RenderWindow {
+public:
+    explicit GameWindow(std::string title, sf::Vector2u minimumSize = {0, 0});
+
+    // Opens the window: at `windowedSize`, resizable, or over the whole
+    // desktop. The first opening fixes the canvas size.
+    void open(sf::Vector2u windowedSize, bool fullscreen);
+
+    // Opens the window again in the other mode; the canvas, and with it
+    // everything the screens laid out, stays. Does nothing when the window
+    // is already in that mode or is not open.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return fullscreen; }
+
+    sf::Vector2u getCanvasSize() const { return canvas; }
+
+protected:
+    // A window dragged smaller than the smallest size the game lays out
+    // for is set back to that size.
+    void onResize() override;
+
+private:
+    void create(bool wholeScreen);
+
+    std::string title;
+    sf::Vector2u minimumSize;
+    sf::Vector2u windowedSize;
+    sf::Vector2u canvas;
+    bool fullscreen = false;
+};
+
+} // namespace dz

@@ -1,0 +1,129 @@
+"""Flows around the game window: any size shows the whole picture undistorted between black bars, the window keeps a
+smallest size, and F11 / Alt+Enter switch to full screen and back at once."""
+import json
+import time
+
+from dzharness import HUD_ZONE, E2EFailure, Game, city_game, expect, flow, is_white
+
+INTRO = r'\[Engine\] \[info\] changing to screen 20'
+SETTINGS = r'\[Engine\] \[info\] changing to screen 60'
+
+
+def is_black(r, g, b):
+    return r < 8 and g < 8 and b < 8
+
+
+def wait_size(game, expected, timeout=10):
+    end = time.time() + timeout
+    while True:
+        size = game.window_size()
+        if size == expected:
+            return size
+        if time.time() > end:
+            raise E2EFailure(f'the window is {size[0]} x {size[1]}, not {expected[0]} x {expected[1]}')
+        time.sleep(0.1)
+
+
+def all_black(picture, box):
+    left, top, right, bottom = box
+    return picture.count(box, is_black) == (right - left) * (bottom - top)
+
+
+def text_box(picture, box):
+    """Where the white pixels of a text are inside box (left, top, right, bottom), or None."""
+    return picture.bounds(is_white, box=box, minimum=1)
+
+
+@flow
+def window_resize(options):
+    """Dragged to 900 x 700, the city shows whole and undistorted between black bars; the window does not go below
+    480 x 320."""
+    game = city_game(options)
+    try:
+        before = game.window_picture('city-1280x720.png')
+        zone = text_box(before, HUD_ZONE)
+        expect(zone is not None, 'no zone name on the HUD at 1280 x 720')
+
+        game.resize(900, 700)
+        wait_size(game, (900, 700))
+        scale = 900 / 1280
+        shown = round(720 * scale)
+        bar = (700 - shown) // 2
+        after = game.wait_picture_of_window('city-900x700.png', lambda picture: picture.width == 900 and
+                                            all_black(picture, (0, 0, 900, bar - 1)),
+                                            'no black bar above the resized picture')
+        expect(all_black(after, (0, bar + shown + 1, 900, 700)), 'no black bar below the resized picture')
+        expect(after.count((0, bar + 2, 900, bar + shown - 2), is_black) < 900 * shown // 2,
+               'the picture between the bars is missing')
+        # The HUD's zone name: where it was, scaled by the same factor both ways and moved down by the bar
+        # (stretched to the window, it would be 24 pixels high instead of 18).
+        left, top, right, bottom = zone
+        box = (int(left * scale) - 4, bar + int(top * scale) - 4, int(right * scale) + 5, bar + int(bottom * scale) + 5)
+        scaled = text_box(after, box)
+        expect(scaled is not None, f'no zone name at {box} in the resized window')
+        width, height = scaled[2] - scaled[0], scaled[3] - scaled[1]
+        expect(abs(width - (right - left) * scale) <= 3, f'the zone name is {width} wide, not {(right - left) * scale:.0f}')
+        expect(abs(height - (bottom - top) * scale) <= 3,
+               f'the zone name is {height} high, not {(bottom - top) * scale:.0f}: the picture is stretched')
+
+        game.resize(300, 200)
+        time.sleep(1.0)
+        size = game.window_size()
+        expect(size[0] >= 480 and size[1] >= 320, f'the window went down to {size[0]} x {size[1]}')
+        expect(game.running(), 'the game ended')
+    finally:
+        game.stop()
+
+
+@flow
+def window_resize_mouse(options):
+    """In a window dragged wider, the settings screen's buttons answer the mouse where they are drawn."""
+    with Game(options.binary, options.resources, args=['--screen', '60'], workdir=options.out) as game:
+        game.wait_log(SETTINGS)
+        game.resize(1280, 600)
+        wait_size(game, (1280, 600))
+        # 1280 x 720 shown 600 high: scale 5/6, black columns at the sides.
+        scale = 600 / 720
+        bar = round((1280 - 1280 * scale) / 2)
+        game.wait_picture_of_window('settings-1280x600.png', lambda picture: all_black(picture, (0, 0, bar - 1, 600)),
+                                    'no black bars beside the settings screen')
+        since = game.log_count()
+        # The OK button at (580, 565) on the canvas.
+        game.click(bar + round(580 * scale), round(565 * scale))
+        game.wait_log(INTRO, since=since, timeout=10)
+
+
+def saved_settings(game):
+    with open(game.config) as stream:
+        return json.load(stream)
+
+
+@flow
+def fullscreen_switch(options):
+    """F11 makes an 800 x 600 window cover the 1280 x 720 screen, the picture between black columns, and stores the
+    choice; Alt+Enter brings the window back; the game went on meanwhile."""
+    with Game(options.binary, options.resources, size='800x600', screen='1280x720', workdir=options.out) as game:
+        game.wait_log(INTRO, timeout=15)
+        since = game.log_count()
+        game.key('F11')
+        game.wait_log(r'\[Window\] \[info\] switched to full screen', since=since)
+        game.find_window_again()
+        wait_size(game, (1280, 720))
+        expect(saved_settings(game).get('video.fullscreen') is True, 'full screen was not stored')
+        # 800 x 600 shown 720 high: 960 wide, 160 black columns on each side.
+        game.wait_picture('fullscreen.png', lambda shot: all_black(shot, (0, 0, 158, 720)) and
+                                    all_black(shot, (1122, 0, 1280, 720)) and
+                                    shot.count((160, 0, 1120, 720), is_black) < 960 * 720 * 0.9,
+                                    'the full-screen picture is not between two black columns')
+
+        since = game.log_count()
+        game.key('alt+Return')
+        game.wait_log(r'\[Window\] \[info\] switched to a window', since=since)
+        game.find_window_again()
+        wait_size(game, (800, 600))
+        expect(saved_settings(game).get('video.fullscreen') is False, 'the window mode was not stored')
+        # Still the intro menu: its first entry starts a game.
+        since = game.log_count()
+        game.key('Return')
+        game.wait_log(r'changing to screen 30', since=since, timeout=10)
+

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Shape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "core/Screen.hpp"
+#include "resources/ResourceManager.hpp"
+
+namespace dz::test {
+
+// The canvas sizes players play at, from the default down to the smallest.
+inline const std::vector<sf::Vector2u> PlayerCanvasSizes{{1280, 720}, {1024, 768}, {800, 600}, {480, 320}};
+
+inline std::string sizeName(sf::Vector2u size)
+{
+    return fmt::format("{}x{}", size.x, size.y);
+}
+
+// A screen on an off-screen canvas of one size, for windows to open on.
+class SizedCanvas {
+public:
+    SizedCanvas(ResourceManager& resources, sf::Vector2u size) : parent(resources, prepared(texture, size)) {}
+
+    sf::FloatRect area() const { return {{0.f, 0.f}, sf::Vector2f(texture.getSize())}; }
+
+    sf::RenderTexture texture;
+    Screen parent;
+
+private:
+    static sf::RenderTexture& prepared(sf::RenderTexture& texture, sf::Vector2u size)
+    {
+        if (!texture.create(size.x, size.y)) {
+            throw std::runtime_error("could not create a " + sizeName(size) + " canvas");
+        }
+        return texture;
+    }
+};
+
+inline std::string describe(const sf::FloatRect& rect)
+{
+    return fmt::format("({}, {}) to ({}, {})", rect.left, rect.top, rect.left + rect.width, rect.top + rect.height);
+}
+
+// Whether `inner` lies wholly within `outer`, edges included.
+inline ::testing::AssertionResult isInside(const sf::FloatRect& inner, const sf::FloatRect& outer)
+{
+    if (inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+        inner.top + inner.height <= outer.top + outer.height) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << describe(inner) << " leaves " << describe(outer);
+}
+
+// The letters of a text without the spaces and line breaks between them:
+// wrapping moves words, but must neither lose nor add any.
+inline std::string lettersOf(const sf::String& text)
+{
+    std::string letters = text.toAnsiString();
+    std::erase_if(letters, [](char letter) { return letter == ' ' || letter == '\n'; });
+    return letters;
+}
+
+inline std::size_t longestLine(const std::string& text)
+{
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find('\n', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+} // namespace dz::test

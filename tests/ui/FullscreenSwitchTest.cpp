@@ -1,0 +1,103 @@
+#include "ui/FullscreenSwitch.hpp"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/GameWindow.hpp"
+#include "core/SettingsKeys.hpp"
+#include "settings/Settings.hpp"
+#include "support/Display.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempDir.hpp"
+
+namespace {
+
+sf::Event pressed(sf::Keyboard::Key code, bool alt = false)
+{
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = code;
+    event.key.alt = alt;
+    return event;
+}
+
+class FullscreenSwitch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dz::test::holdDisplay();
+        settings.registerBool(dz::keys::Fullscreen, true);
+        settings.set(dz::keys::Fullscreen, "false");
+        window.open({640, 400}, false);
+        ASSERT_TRUE(window.isOpen());
+    }
+
+    bool stored() const
+    {
+        std::ifstream file((folder / "config.json").string());
+        return nlohmann::json::parse(file).at(dz::keys::Fullscreen).get<bool>();
+    }
+
+    dz::test::TempDir folder;
+    qor::Settings settings;
+    dz::GameWindow window{"fullscreen switch test", {480, 320}};
+};
+
+TEST_F(FullscreenSwitch, F11AndAltEnterSwitchAndTheChoiceIsSaved)
+{
+    settings.save((folder / "config.json").string());
+    const dz::test::LogCapture log("Window");
+
+    ASSERT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::F11), &settings));
+    EXPECT_TRUE(window.isFullscreen());
+    EXPECT_TRUE(settings.value(dz::keys::Fullscreen, false));
+    EXPECT_TRUE(stored());
+
+    ASSERT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::Enter, true), &settings));
+    EXPECT_FALSE(window.isFullscreen());
+    EXPECT_FALSE(stored());
+    EXPECT_EQ(window.getCanvasSize(), sf::Vector2u(640, 400));
+    EXPECT_TRUE(log.contains("switched to full screen"));
+    EXPECT_TRUE(log.contains("switched to a window"));
+}
+
+TEST_F(FullscreenSwitch, OtherKeysAndOtherWindowsAreLeftToTheScreens)
+{
+    const struct {
+        const char* name;
+        sf::Event event;
+    } others[] = {
+        {"Enter alone", pressed(sf::Keyboard::Enter)},
+        {"F10", pressed(sf::Keyboard::F10)},
+        {"F11 released", [] {
+             auto event = pressed(sf::Keyboard::F11);
+             event.type = sf::Event::KeyReleased;
+             return event;
+         }()},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.name);
+        EXPECT_FALSE(dz::FullscreenSwitch::handle(window, other.event, &settings));
+        EXPECT_FALSE(window.isFullscreen());
+    }
+    sf::RenderWindow plain(sf::VideoMode(320, 200), "not the game's");
+    EXPECT_FALSE(dz::FullscreenSwitch::handle(plain, pressed(sf::Keyboard::F11), &settings));
+}
+
+TEST_F(FullscreenSwitch, ASettingsFileThatCannotBeWrittenDoesNotStopTheSwitch)
+{
+    const auto blocked = folder / "not-a-folder";
+    std::ofstream(blocked.string()) << "a file where a folder should be";
+    qor::Settings unwritable = settings;
+    // A path under a plain file can never be written.
+    ASSERT_THROW(unwritable.save((blocked / "config.json").string()), std::exception);
+    const dz::test::LogCapture log("Window");
+
+    EXPECT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::F11), &unwritable));
+    EXPECT_TRUE(window.isFullscreen());
+    EXPECT_FALSE(log.at("error").empty()) << log.text();
+}
+
+} // namespace
