@@ -34,6 +34,7 @@
 
 #include "core/Clock.hpp"
 #include "core/GameWindow.hpp"
+#include "core/Gamepad.hpp"
 #include "core/Letterbox.hpp"
 #include "core/Platform.hpp"
 #include "engine/FrameLoop.hpp"
@@ -328,6 +329,10 @@ void pollEvents(sf::RenderWindow& window, GorbelEngine* engine)
         if (engine != nullptr) {
             dispatchEvent(window, *engine, event);
         }
+    }
+    // The game looks at the gamepad every frame too (none is plugged in here).
+    while (engine != nullptr && Gamepad::nextEvent(event)) {
+        dispatchEvent(window, *engine, event);
     }
 }
 

@@ -19,8 +19,10 @@
 #include "app/WindowSize.hpp"
 #include "authoring/ResourceCheck.hpp"
 #include "core/DevMode.hpp"
+#include "core/Gamepad.hpp"
 #include "core/GameWindow.hpp"
 #include "core/Logging.hpp"
+#include "core/PadFileSource.hpp"
 #include "core/Platform.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SettingsKeys.hpp"
@@ -84,7 +86,8 @@ po::options_description declareOptions()
         ("version,v", "print version string")
         ("seed", po::value<std::uint32_t>(), "repeat the chance of an earlier run")
         ("check", "check the resource folder, report every problem, exit")
-        ("dev", "developer mode: F6 reloads, script errors on screen");
+        ("dev", "developer mode: F6 reloads, script errors on screen")
+        ("pad-file", po::value<std::string>(), "read the gamepad from this file (tests)");
     return options;
 }
 
@@ -151,6 +154,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
     }
     line.check = parsed.count("check") != 0;
     line.dev = parsed.count("dev") != 0;
+    if (const auto found = parsed.find("pad-file"); found != parsed.end() && !found->second.empty()) {
+        line.padFile = found->second.as<std::string>();
+    }
     return line;
 }
 
@@ -211,6 +217,10 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     // With this number, --seed plays the same clock, items and traffic again.
     logger->debug("random seed {}", RandomSource::game().seed());
+    if (line.padFile) {
+        logger->info("reading the gamepad from '{}'", *line.padFile);
+        Gamepad::setSource(std::make_unique<PadFileSource>(*line.padFile));
+    }
 
     const std::string configFile = line.config.value_or(getDefaultConfigFile());
     std::shared_ptr<qor::Settings> settings;

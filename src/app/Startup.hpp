@@ -38,6 +38,9 @@ struct CommandLine {
     bool check = false;
     // Developer mode: F6 reloads the scene's script, script errors show on screen.
     bool dev = false;
+    // A file that stands in for the gamepad (see PadFileSource), for tests
+    // that play the game with a pad on a machine that has none.
+    std::optional<std::string> padFile;
 };
 
 // Reads the command line; errors are written to `err` in the command-line

@@ -1,12 +1,16 @@
 #include "core/KeyState.hpp"
 
+#include "core/Gamepad.hpp"
+
 #include <utility>
 
 namespace dz {
 
 KeyState::Reader& KeyState::reader()
 {
-    static Reader current = [](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); };
+    static Reader current = [](sf::Keyboard::Key key) {
+        return sf::Keyboard::isKeyPressed(key) || Gamepad::holds(key);
+    };
     return current;
 }
 

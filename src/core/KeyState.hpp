@@ -6,8 +6,9 @@
 
 namespace dz {
 
-// Whether a key is held down right now. The game asks the real keyboard;
-// tests hold keys through an Override instead of pressing them.
+// Whether a key is held down right now. The game asks the real keyboard and
+// the gamepad (which holds keys too, see Gamepad); tests hold keys through an
+// Override instead of pressing them.
 class KeyState {
 public:
     using Reader = std::function<bool(sf::Keyboard::Key)>;

@@ -6,6 +6,8 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Window.hpp>
 
+#include "core/Gamepad.hpp"
+
 namespace dz {
 
 namespace {
@@ -81,7 +83,7 @@ bool ShutdownRequest::waitEvent(sf::Window& window, sf::Event& event)
             window.close();
             return false;
         }
-        if (window.pollEvent(event)) {
+        if (window.pollEvent(event) || Gamepad::nextEvent(event)) {
             return true;
         }
         sf::sleep(sf::milliseconds(WaitStepMilliseconds));

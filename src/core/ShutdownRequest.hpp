@@ -30,8 +30,9 @@ public:
     static void request(int signal);
     static void clear();
 
-    // Waits for the next event of `window` like sf::Window::waitEvent, but
-    // closes the window and answers false once a shutdown is requested.
+    // Waits for the next event of `window` or of the gamepad (see Gamepad)
+    // like sf::Window::waitEvent, but closes the window and answers false
+    // once a shutdown is requested.
     static bool waitEvent(sf::Window& window, sf::Event& event);
 
 private:

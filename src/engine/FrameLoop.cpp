@@ -1,5 +1,6 @@
 #include "engine/FrameLoop.hpp"
 
+#include "core/Gamepad.hpp"
 #include "core/Letterbox.hpp"
 #include "core/ShutdownRequest.hpp"
 #include "engine/GorbelEngine.hpp"
@@ -27,6 +28,10 @@ void runFrame(sf::RenderWindow& window, GorbelEngine& engine)
 {
     sf::Event event{};
     while (window.pollEvent(event)) {
+        dispatchEvent(window, engine, event);
+    }
+    // The pad's buttons and directions arrive as the keys they stand for.
+    while (window.isOpen() && Gamepad::nextEvent(event)) {
         dispatchEvent(window, engine, event);
     }
     engine.update();

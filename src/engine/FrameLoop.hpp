@@ -19,8 +19,8 @@ class GorbelEngine;
 // event goes to the engine, and an exit request closes the window.
 void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Event& event);
 
-// Runs one frame: drains the window's events into the engine, updates,
-// clears to black, draws the canvas and displays.
+// Runs one frame: drains the window's and the gamepad's events into the
+// engine, updates, clears to black, draws the canvas and displays.
 void runFrame(sf::RenderWindow& window, GorbelEngine& engine);
 
 // Builds the engine, applies the start screen and runs frames until the

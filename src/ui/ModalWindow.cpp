@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include "core/Gamepad.hpp"
 #include "core/Letterbox.hpp"
 #include "core/ShutdownRequest.hpp"
 #include "resources/ResourceManager.hpp"
@@ -143,7 +144,7 @@ void ModalWindow::exec()
                 break;
             }
             redraw(*window);
-        } while (window->pollEvent(event));
+        } while (window->pollEvent(event) || Gamepad::nextEvent(event));
     }
     abandon();
 }

@@ -52,7 +52,7 @@ TEST(Startup, HelpWinsOverVersionAndListsEveryOption)
     EXPECT_EQ(result.out.rfind("Allowed options:\n", 0), 0u);
     std::size_t position = 0;
     for (const std::string option : {"--help", "--config", "--logfile", "--loglevel", "--resources", "--screen",
-             "--window-size", "--version", "--seed", "--check", "--dev"}) {
+             "--window-size", "--version", "--seed", "--check", "--dev", "--pad-file"}) {
         SCOPED_TRACE(option);
         const auto found = result.out.find(option, position);
         ASSERT_NE(found, std::string::npos);
@@ -137,6 +137,16 @@ TEST(Startup, CheckAndDeveloperModeAreSwitchesWithoutShortForms)
     EXPECT_FALSE(plain.check);
     EXPECT_FALSE(plain.dev);
     parse({"--check=yes"}, errors);
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST(Startup, ThePadFileHasOnlyItsLongFormAndNeedsAPath)
+{
+    std::string errors;
+    EXPECT_EQ(parse({"--pad-file", "/tmp/pad"}, errors).padFile, std::optional<std::string>("/tmp/pad"));
+    EXPECT_EQ(errors, "");
+    EXPECT_FALSE(parse({"-r", "c"}, errors).padFile.has_value());
+    parse({"--pad-file"}, errors);
     EXPECT_FALSE(errors.empty());
 }
 

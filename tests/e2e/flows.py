@@ -5,7 +5,7 @@ The flows live in front_flows.py (start-up, menus, screens, leaving the game),
 authoring_flows.py (the resource checker and developer mode),
 city_flows.py (playing in the city), script_flows.py (scene scripts that
 misbehave), save_flows.py (saving, continuing and loading a game) and
-window_flows.py (window sizes and full screen); each is one CTest
+window_flows.py (window sizes, full screen, the gamepad); each is one CTest
 test.
 """
 import argparse

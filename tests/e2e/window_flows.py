@@ -1,9 +1,10 @@
-"""Flows around the game window: any size shows the whole picture undistorted between black bars, the window keeps a
-smallest size, and F11 / Alt+Enter switch to full screen and back at once."""
+"""Flows around the game window and its input: any size shows the whole picture undistorted between black bars, the
+window keeps a smallest size, F11 / Alt+Enter switch to full screen and back at once, and a gamepad plays the game."""
 import json
+import os
 import time
 
-from dzharness import HUD_ZONE, E2EFailure, Game, city_game, expect, flow, is_white
+from dzharness import HUD_ZONE, E2EFailure, Game, city_game, expect, flow, hud_drawn, is_white, window_box
 
 INTRO = r'\[Engine\] \[info\] changing to screen 20'
 SETTINGS = r'\[Engine\] \[info\] changing to screen 60'
@@ -127,3 +128,85 @@ def fullscreen_switch(options):
         game.key('Return')
         game.wait_log(r'changing to screen 30', since=since, timeout=10)
 
+
+class Pad:
+    """The game's gamepad, played through the file the game reads it from (--pad-file)."""
+
+    def __init__(self, path):
+        self.path = path
+        self.write('disconnected')
+
+    def write(self, line):
+        # A new file renamed over the old one: the game never reads half a line.
+        with open(self.path + '.new', 'w') as stream:
+            stream.write(line + '\n')
+        os.replace(self.path + '.new', self.path)
+
+    def state(self, stick=(0, 0), pad=(0, 0), buttons=()):
+        self.write(f'connected name="Test Pad" stick={stick[0]},{stick[1]} pad={pad[0]},{pad[1]} '
+                   f'buttons={",".join(str(button) for button in buttons)}')
+
+    def press(self, button=None, pad=(0, 0)):
+        """Presses a button or the d-pad for a moment, then lets go."""
+        self.state(pad=pad, buttons=() if button is None else (button,))
+        time.sleep(0.3)
+        self.state()
+        time.sleep(0.3)
+
+
+PAD_A, PAD_B, PAD_START = 0, 1, 7
+
+
+@flow
+def gamepad_play(options):
+    """With a pad only: plugged in, the intro menu and the settings screen, a new game, a run through the city, the
+    quit dialog back to the menu, and the pad pulled out."""
+    pad = Pad(os.path.join(options.out, 'pad.txt'))
+    with Game(options.binary, options.resources, args=['--pad-file', pad.path], workdir=options.out) as game:
+        game.wait_log(INTRO, timeout=15)
+        since = game.log_count()
+        pad.state()
+        game.wait_log(r'\[Gamepad\] \[info\] gamepad connected: Test Pad', since=since)
+
+        # The d-pad moves the menu's selection down to Settings, B takes it; Start leaves the settings screen.
+        pad.press(pad=(0, 100))
+        pad.press(PAD_B)
+        game.wait_log(SETTINGS, since=since)
+        since = game.log_count()
+        pad.press(PAD_START)
+        game.wait_log(INTRO, since=since)
+
+        # Up to Play Game (wherever the menu stands) and into a new game.
+        since = game.log_count()
+        pad.press(pad=(0, -100))
+        pad.press(PAD_B)
+        game.wait_log(r'changing to screen 30', since=since, timeout=10)
+        game.wait_log(r"player on tile \(\d+, \d+\) of scene 'Zarvello'", since=since, timeout=60)
+        game.wait_picture('city.png', hud_drawn, 'the city was never drawn')
+
+        # The stick pushed all the way right runs the player east.
+        start = game.tile()
+        walked = game.log_count()
+        pad.state(stick=(100, 0))
+        try:
+            end = time.time() + 20
+            while not any(tile[0] >= start[0] + 3 for tile in game.tiles(walked)):
+                if time.time() > end:
+                    raise E2EFailure(f'the stick did not walk the player east of {start}; last tile {game.tile()}')
+                time.sleep(0.05)
+        finally:
+            pad.state()
+        game.wait_still()
+
+        # Start opens the quit dialog; down once to "main menu", B confirms.
+        since = game.log_count()
+        pad.press(PAD_START)
+        game.wait_picture('quit-dialog.png', lambda picture: window_box(picture) is not None, 'no quit dialog')
+        pad.press(pad=(0, 100))
+        pad.press(PAD_B)
+        game.wait_log(INTRO, since=since, timeout=15)
+
+        since = game.log_count()
+        pad.write('disconnected')
+        game.wait_log(r'\[Gamepad\] \[info\] gamepad disconnected', since=since)
+        expect(game.running(), 'the game ended when the pad was pulled out')

@@ -208,8 +208,14 @@ bool Gui::keyPressed(const sf::Event::KeyEvent& key)
         unfocusAll();
         return hadFocus;
     }
-    if (const auto receiver = focused) {
-        return receiver->keyPressed(key);
+    if (const auto receiver = focused; receiver && receiver->keyPressed(key)) {
+        return true;
+    }
+    // Up and Down walk the widgets like Shift+Tab and Tab, so a screen can be
+    // worked with the arrow keys (and a gamepad's d-pad) alone.
+    if (key.code == sf::Keyboard::Up || key.code == sf::Keyboard::Down) {
+        focusNext(key.code == sf::Keyboard::Up);
+        return true;
     }
     return false;
 }

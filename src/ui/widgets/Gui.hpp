@@ -17,7 +17,9 @@ namespace dz::gui {
 // Holds widgets on a render target, hands them the window's mouse and
 // keyboard events and draws them, later ones on top. Positions are in the
 // target's pixels. One widget at a time has the keyboard: the one clicked
-// last, or the next one with Tab; Escape takes the keyboard away.
+// last, or the next one with Tab or Down (the one before with Shift+Tab or
+// Up, when the widget with the keyboard does not use those keys itself);
+// Escape takes the keyboard away.
 class Gui {
 public:
     explicit Gui(sf::RenderTarget& target);

@@ -110,11 +110,9 @@ bool Slider::keyPressed(const sf::Event::KeyEvent& key)
     const float step = stepSize > 0.f ? stepSize : (highest - lowest) / 100.f;
     switch (key.code) {
     case sf::Keyboard::Left:
-    case sf::Keyboard::Down:
         setValue(current - step);
         return true;
     case sf::Keyboard::Right:
-    case sf::Keyboard::Up:
         setValue(current + step);
         return true;
     case sf::Keyboard::Home:

@@ -10,9 +10,10 @@ namespace dz::gui {
 
 // A horizontal slider between a minimum and a maximum. Clicking the track
 // moves the thumb there; the thumb can be dragged, also with the mouse
-// outside the slider; the arrow keys, Home and End move it while the slider
-// has the keyboard. The value is always a whole number of steps from the
-// minimum.
+// outside the slider; Left, Right, Home and End move it while the slider
+// has the keyboard (Up and Down are left to the Gui, which moves the
+// keyboard on with them). The value is always a whole number of steps from
+// the minimum.
 class Slider : public Widget {
 public:
     using Ptr = std::shared_ptr<Slider>;

@@ -186,6 +186,65 @@ TEST(Gui, TabFollowsTheScreenTopToBottomNotTheOrderOfAdding)
     }
 }
 
+TEST(Gui, UpAndDownWalkTheWidgetsSoArrowsAndSpaceWorkTheWholeScreen)
+{
+    // The settings screen's layout: two volumes, a switch, OK and Cancel.
+    GuiRig rig;
+    auto music = dz::gui::Slider::create(0.f, 100.f);
+    auto sounds = dz::gui::Slider::create(0.f, 100.f);
+    auto box = dz::gui::CheckBox::create("Fullscreen");
+    auto ok = dz::gui::Button::create("OK");
+    auto cancel = dz::gui::Button::create("Cancel");
+    music->setPosition(100.f, 100.f);
+    sounds->setPosition(100.f, 150.f);
+    box->setPosition(100.f, 200.f);
+    ok->setPosition(100.f, 400.f);
+    cancel->setPosition(300.f, 400.f);
+    for (const dz::gui::Widget::Ptr& widget : std::vector<dz::gui::Widget::Ptr>{ok, cancel, music, sounds, box}) {
+        rig.gui.add(widget);
+    }
+    for (const auto& slider : {music, sounds}) {
+        slider->setValue(50.f);
+    }
+    box->setChecked(false);
+    int oks = 0;
+    ok->onPress.connect([&oks] { ++oks; });
+
+    struct Step {
+        sf::Keyboard::Key code;
+        dz::gui::Widget::Ptr focused;
+    };
+    const std::vector<Step> steps{
+        {sf::Keyboard::Down, music},
+        {sf::Keyboard::Right, music},
+        {sf::Keyboard::Down, sounds},
+        {sf::Keyboard::Left, sounds},
+        {sf::Keyboard::Left, sounds},
+        {sf::Keyboard::Down, box},
+        {sf::Keyboard::Space, box},
+        {sf::Keyboard::Down, ok},
+        {sf::Keyboard::Down, cancel},
+        {sf::Keyboard::Down, music},
+        {sf::Keyboard::Up, cancel},
+        {sf::Keyboard::Up, ok},
+        {sf::Keyboard::Space, ok},
+    };
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(rig.gui.handleEvent(key(steps[step].code)));
+        EXPECT_EQ(rig.gui.getFocusedWidget(), steps[step].focused);
+    }
+    EXPECT_FLOAT_EQ(music->getValue(), 51.f);
+    EXPECT_FLOAT_EQ(sounds->getValue(), 48.f);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(oks, 1);
+
+    // Up from nothing starts at the bottom.
+    rig.gui.unfocusAll();
+    EXPECT_TRUE(rig.gui.handleEvent(key(sf::Keyboard::Up)));
+    EXPECT_EQ(rig.gui.getFocusedWidget(), cancel);
+}
+
 TEST(Gui, ARemovedWidgetGetsNoMoreEvents)
 {
     GuiRig rig;

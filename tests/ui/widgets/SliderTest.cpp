@@ -81,15 +81,20 @@ TEST_F(SliderTest, ArrowKeysMoveItOneStepOnlyWhileItHasTheKeyboard)
         sf::Keyboard::Key code;
         float value;
     };
-    for (const auto& press : {Case{sf::Keyboard::Right, 51.f}, Case{sf::Keyboard::Up, 52.f},
-             Case{sf::Keyboard::Left, 51.f}, Case{sf::Keyboard::Down, 50.f}, Case{sf::Keyboard::End, 100.f},
-             Case{sf::Keyboard::Right, 100.f}, Case{sf::Keyboard::Home, 0.f}, Case{sf::Keyboard::Left, 0.f}}) {
+    for (const auto& press : {Case{sf::Keyboard::Right, 51.f}, Case{sf::Keyboard::Right, 52.f},
+             Case{sf::Keyboard::Left, 51.f}, Case{sf::Keyboard::End, 100.f}, Case{sf::Keyboard::Right, 100.f},
+             Case{sf::Keyboard::Home, 0.f}, Case{sf::Keyboard::Left, 0.f}}) {
         SCOPED_TRACE(press.code);
         EXPECT_TRUE(rig.gui.handleEvent(key(press.code)));
         EXPECT_FLOAT_EQ(slider->getValue(), press.value);
     }
     // Nothing is sent when the value stays where it is.
-    EXPECT_EQ(changes, (std::vector<float>{51.f, 52.f, 51.f, 50.f, 100.f, 0.f}));
+    EXPECT_EQ(changes, (std::vector<float>{51.f, 52.f, 51.f, 100.f, 0.f}));
+    // Up and Down are not the slider's: the Gui moves the keyboard on with them.
+    for (const auto code : {sf::Keyboard::Up, sf::Keyboard::Down}) {
+        EXPECT_FALSE(slider->keyPressed(key(code).key));
+    }
+    EXPECT_FLOAT_EQ(slider->getValue(), 0.f);
 }
 
 TEST(Slider, KeepsItsValueInRangeAndOnWholeSteps)
