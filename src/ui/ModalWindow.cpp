@@ -184,7 +184,64 @@ void ModalWindow::setAlignment(Alignment value)
 
 sf::String ModalWindow::wrapText(const sf::String& value, const sf::Font& font, unsigned size, float width)
 {
-    return wrapped(value, sf::Text("", font, size), width);
+    sf::Text probe("", font, size);
+    const auto fits = [&probe, width](const sf::String& line) {
+        probe.setString(line);
+        return widthOf(probe) <= width;
+    };
+    // Each line is wrapped on its own: window texts hold lists (the help's
+    // keys, one per line) whose lines must not run into each other.
+    std::vector<sf::String> lines;
+    for (const auto& paragraph : splitLines(value)) {
+        if (fits(paragraph)) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        const std::size_t length = paragraph.getSize();
+        std::size_t at = 0;
+        // Spaces before the first word stay with it; the spaces between two
+        // words stay when both end up on one line.
+        sf::String line;
+        while (at < length && paragraph[at] == ' ') {
+            line += paragraph[at++];
+        }
+        bool hasWord = false;
+        sf::String gap;
+        while (at < length) {
+            sf::String word;
+            while (at < length && paragraph[at] != ' ') {
+                word += paragraph[at++];
+            }
+            const sf::String candidate = hasWord ? line + gap + word : line + word;
+            if (fits(candidate)) {
+                line = candidate;
+                hasWord = true;
+            } else {
+                if (hasWord) {
+                    lines.push_back(line);
+                }
+                // The word starts a line of its own, in pieces if it is
+                // wider than a line.
+                sf::String rest = word;
+                while (rest.getSize() > 1 && !fits(rest)) {
+                    std::size_t count = 1;
+                    while (count < rest.getSize() && fits(rest.substring(0, count + 1))) {
+                        ++count;
+                    }
+                    lines.push_back(rest.substring(0, count));
+                    rest = rest.substring(count);
+                }
+                line = rest;
+                hasWord = true;
+            }
+            gap.clear();
+            while (at < length && paragraph[at] == ' ') {
+                gap += paragraph[at++];
+            }
+        }
+        lines.push_back(hasWord ? line : sf::String());
+    }
+    return joinLines(lines, lines.size());
 }
 
 sf::String ModalWindow::cutToHeight(const sf::String& wrapped, const sf::Font& font, unsigned size, float width,

@@ -88,9 +88,11 @@ public:
     // not fit its box at the first, the normal one.
     static constexpr std::array<unsigned, 7> TextSizes{25, 22, 20, 18, 16, 14, 12};
 
-    // `value` in lines no wider than `width` pixels at `size` in `font`
-    // (see `wrapped` in TextFit: lines that fit stay, what a longer line
-    // cannot hold starts the next line of its paragraph).
+    // `value` in lines no wider than `width` pixels at `size` in `font`:
+    // lines that fit are kept as they are; a longer one is broken at spaces,
+    // keeping the spaces inside each new line, and a word wider than `width`
+    // is broken between letters. Every line keeps at least one letter, and
+    // no line takes in words of the next.
     static sf::String wrapText(const sf::String& value, const sf::Font& font, unsigned size, float width);
 
 protected:

@@ -267,6 +267,27 @@ TEST_F(ModalWindowTest, AScriptTextStaysInItsBoxAndTheBoxOnTheCanvasAtEverySize)
     }
 }
 
+TEST_F(ModalWindowTest, ListLinesWrapEachOnItsOwn)
+{
+    // The help window's keys, one per line: wrapped for a narrow canvas,
+    // each key still starts a line of its own.
+    const std::string keys = "SPACE - Enter into new areas!\nA - Pick up items and talk to people\n"
+                             "I - Show inventory\nArrows - Walk";
+    dz::test::SizedCanvas canvas(window.resources, {480, 320});
+    dz::ModalWindow modal(canvas.parent);
+    modal.setText(keys);
+    const std::string shown = modal.getText().getString().toAnsiString();
+    ASSERT_NE(shown, keys) << "the lines should be too long for this box";
+    EXPECT_EQ(lettersOf(shown), lettersOf(keys));
+    for (const std::string start : {"SPACE -", "A - Pick", "I - Show", "Arrows -"}) {
+        SCOPED_TRACE(start);
+        const auto found = shown.find(start);
+        ASSERT_NE(found, std::string::npos);
+        EXPECT_TRUE(found == 0 || shown[found - 1] == '\n') << shown;
+    }
+    EXPECT_TRUE(isInside(modal.getText().getGlobalBounds(), modal.getBox().getGlobalBounds()));
+}
+
 TEST_F(ModalWindowTest, ATextTooTallForTheCanvasIsWrittenSmallerAndAtLastCut)
 {
     dz::test::SizedCanvas canvas(window.resources, {480, 320});
