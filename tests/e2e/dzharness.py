@@ -384,28 +384,17 @@ class Game:
         """A screenshot read back as a Picture."""
         return Picture(self.screenshot(name, settle))
 
-    def wait_picture(self, name, condition, message, timeout=15):
-        """Takes screenshots until condition(picture) holds and returns that picture.
+    def wait_picture(self, name, condition, message, timeout=15, window_only=False):
+        """Takes screenshots (of the game window alone with window_only) until condition(picture) holds and returns
+        that picture.
 
         What a key press changes on screen is drawn in one of the next frames;
         on a busy machine that can take a while, so this looks again (bounded)
         instead of guessing a delay."""
+        shoot = self.window_picture if window_only else self.picture
         end = time.time() + timeout
         while True:
-            picture = self.picture(name, settle=0)
-            if condition(picture):
-                return picture
-            if time.time() > end:
-                raise E2EFailure(f'{message} (after {timeout} s; see {picture.path})')
-            if not self.running():
-                raise E2EFailure(f'{message}: the game ended\n' + self.tail())
-            time.sleep(0.1)
-
-    def wait_picture_of_window(self, name, condition, message, timeout=15):
-        """wait_picture for screenshots of the game window alone."""
-        end = time.time() + timeout
-        while True:
-            picture = self.window_picture(name, settle=0)
+            picture = shoot(name, settle=0)
             if condition(picture):
                 return picture
             if time.time() > end:

@@ -50,9 +50,9 @@ def window_resize(options):
         scale = 900 / 1280
         shown = round(720 * scale)
         bar = (700 - shown) // 2
-        after = game.wait_picture_of_window('city-900x700.png', lambda picture: picture.width == 900 and
-                                            all_black(picture, (0, 0, 900, bar - 1)),
-                                            'no black bar above the resized picture')
+        after = game.wait_picture('city-900x700.png', lambda picture: picture.width == 900 and
+                                  all_black(picture, (0, 0, 900, bar - 1)),
+                                  'no black bar above the resized picture', window_only=True)
         expect(all_black(after, (0, bar + shown + 1, 900, 700)), 'no black bar below the resized picture')
         expect(after.count((0, bar + 2, 900, bar + shown - 2), is_black) < 900 * shown // 2,
                'the picture between the bars is missing')
@@ -86,8 +86,8 @@ def window_resize_mouse(options):
         # 1280 x 720 shown 600 high: scale 5/6, black columns at the sides.
         scale = 600 / 720
         bar = round((1280 - 1280 * scale) / 2)
-        game.wait_picture_of_window('settings-1280x600.png', lambda picture: all_black(picture, (0, 0, bar - 1, 600)),
-                                    'no black bars beside the settings screen')
+        game.wait_picture('settings-1280x600.png', lambda picture: all_black(picture, (0, 0, bar - 1, 600)),
+                          'no black bars beside the settings screen', window_only=True)
         since = game.log_count()
         # The OK button at (580, 565) on the canvas.
         game.click(bar + round(580 * scale), round(565 * scale))
