@@ -112,6 +112,12 @@ int Scene_createModal(lua_State* L)
     return 1;
 }
 
+int Scene_showMainMenu(lua_State* L)
+{
+    self(L).requestMainMenu();
+    return 0;
+}
+
 } // namespace
 
 const luaL_Reg Scene::LuaMethods[] = {
@@ -126,6 +132,7 @@ const luaL_Reg Scene::LuaMethods[] = {
     {"getWorldTileRect", lua::protect<&Scene_getTileRect>},
     {"getGlobalRect", lua::protect<&Scene_getGlobalRect>},
     {"createModal", lua::protect<&Scene_createModal>},
+    {"showMainMenu", lua::protect<&Scene_showMainMenu>},
     {nullptr, nullptr},
 };
 

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 namespace dz {
 
@@ -447,6 +448,9 @@ UpdateResult Scene::update(sf::Time time)
     currentTime = time;
     if (player && player->getHealth() == 0) {
         return {ScreenAction::ChangeScreen, screen_id::GameOver};
+    }
+    if (std::exchange(mainMenuRequested, false)) {
+        return {ScreenAction::ChangeScreen, screen_id::Intro};
     }
     const auto seen = seenArea();
     sceneItems->update({seen.left - NearbyMargin, seen.top - NearbyMargin, seen.width + 2.f * NearbyMargin,

@@ -109,6 +109,11 @@ public:
     virtual void runModal(ModalWindow& window);
 
     void showHelp();
+    // A script's wish to end the game for the intro menu. It takes effect at
+    // the next update, once the script has returned, as the quit menu's
+    // "Main Menu" does: the game is saved on the way out. Only the current
+    // scene (the one holding the player) is updated, so only it can ask.
+    void requestMainMenu() { mainMenuRequested = player != nullptr; }
     // M: the map of the surroundings. Only the city has one; elsewhere the
     // description text says where to read it.
     virtual void showMap();
@@ -184,6 +189,7 @@ private:
     static constexpr float NearbyMargin = 128.f;
 
     std::string name;
+    bool mainMenuRequested = false;
     ModalWindow::Runner windowRunner;
     lua_State* luaState;
     std::shared_ptr<spdlog::logger> logger;

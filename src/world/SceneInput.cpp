@@ -78,6 +78,7 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
     case sf::Keyboard::A: pickupUnderPlayer(); return {};
     case sf::Keyboard::I: inventory(); return {};
     case sf::Keyboard::M: scene.showMap(); return {};
+    case sf::Keyboard::J: journal(); return {true, ScreenAction::None, {}};
     case sf::Keyboard::K: player->dance(); return {};
     case sf::Keyboard::L: player->arrow(); return {};
     case sf::Keyboard::O: player->spellcast(); return {};
@@ -148,6 +149,13 @@ PollResult SceneInput::zoneAction()
         return {};
     }
     return {true, ScreenAction::ChangeScene, transition->scene};
+}
+
+void SceneInput::journal()
+{
+    if (!scene.script.onJournal()) {
+        logger->debug("scene '{}' keeps no journal", scene.getName());
+    }
 }
 
 void SceneInput::help()

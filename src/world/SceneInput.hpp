@@ -22,6 +22,8 @@ public:
     // One event; keys not in the table and other events are not handled.
     PollResult handle(const sf::Event& event);
     void help();
+    // J: whatever the scripts keep as the player's journal.
+    void journal();
 
 private:
     PollResult onKeyPressed(sf::Keyboard::Key key);

@@ -11,6 +11,8 @@ namespace dz {
 
 namespace {
 
+const char* const JournalCallback = "onJournal";
+
 LuaValue number(float value)
 {
     return {LUA_TNUMBER, static_cast<double>(value)};
@@ -61,6 +63,11 @@ void SceneScript::onExit()
 void SceneScript::onTileUpdate(sf::Vector2f tile)
 {
     call(callbacks.onTileUpdate, {sceneArgument(), number(tile.x), number(tile.y)});
+}
+
+bool SceneScript::onJournal()
+{
+    return call(JournalCallback, {sceneArgument()}).has_value();
 }
 
 std::optional<bool> SceneScript::onSelectItem(std::string_view function, int itemReference)

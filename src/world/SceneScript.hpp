@@ -40,6 +40,10 @@ public:
     void onEnter();
     void onExit();
     void onTileUpdate(sf::Vector2f tile);
+    // J: the script's journal, found in the scene's own table or, through it,
+    // among the globals a shared file such as common.lua defines. False when
+    // no script answers.
+    bool onJournal();
     // The item's onSelect answer about going on with the pickup (see answer()).
     std::optional<bool> onSelectItem(std::string_view function, int itemReference);
     // The zone's onSelect answer about following its transition. The script

@@ -10,6 +10,7 @@
 
 #include "core/Clock.hpp"
 #include "core/RandomSource.hpp"
+#include "core/ScreenIds.hpp"
 #include "engine/ScreenCatalog.hpp"
 #include "resources/ResourceManager.hpp"
 #include "screens/LoadingScreen.hpp"
@@ -180,6 +181,24 @@ TEST_F(GameScreenTest, ADoorToASceneTheGameDoesNotHaveKeepsThePlayerWhereTheyAre
     EXPECT_EQ(global(*game, "Zarvello.entered"), "1");
     EXPECT_TRUE(audio.music->calls.empty());
     EXPECT_EQ(game->getPlayer()->getPosition(), standing);
+}
+
+TEST_F(GameScreenTest, AScriptSendsThePlayerToTheMainMenuOnceItHasReturned)
+{
+    // J is the journal's key; this journal ends the game instead.
+    folder.write("lua/Zarvello.lua", "function onJournal(scene) scene:showMainMenu(); answered = true end\n");
+    auto game = build();
+    EXPECT_EQ(game->update().action, dz::ScreenAction::None);
+
+    const auto pressed = game->poll(keyPressed(sf::Keyboard::J));
+    EXPECT_TRUE(pressed.handled);
+    EXPECT_EQ(pressed.action, dz::ScreenAction::None);
+    EXPECT_EQ(global(*game, "Zarvello.answered"), "true");
+    const auto asked = game->update();
+    EXPECT_EQ(asked.action, dz::ScreenAction::ChangeScreen);
+    EXPECT_EQ(boost::any_cast<std::uint16_t>(asked.data), dz::screen_id::Intro);
+    // Asked once, answered once: the game plays on if it is not left.
+    EXPECT_EQ(game->update().action, dz::ScreenAction::None);
 }
 
 TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)

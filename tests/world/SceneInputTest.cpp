@@ -722,6 +722,34 @@ TEST_F(SceneInput, ASceneThatIsNotCurrentIgnoresThePlayersKeys)
     EXPECT_EQ(scene.getPlayerTile(), sf::Vector2f(4.f, 5.f));
 }
 
+TEST_F(SceneInput, JOpensTheJournalOfTheScenesScriptOrOfTheSharedGlobals)
+{
+    dz::test::LogCapture log("Scene");
+    auto& scene = enteredScene(nlohmann::json::object(), R"(
+calls = {}
+function onJournal(scene)
+    table.insert(calls, "own")
+    lastScene = scene
+end
+)");
+    const auto own = press(scene, Key::J);
+    EXPECT_TRUE(own.handled);
+    EXPECT_EQ(own.action, dz::ScreenAction::None);
+    EXPECT_EQ(calls(), "own");
+    EXPECT_EQ(eval("Test.lastScene == nil"), "false");
+
+    // A journal a shared file defines serves every scene without one.
+    run("Test.onJournal = nil; function onJournal(scene) table.insert(Test.calls, 'shared') end");
+    press(scene, Key::J);
+    EXPECT_EQ(calls(), "own,shared");
+
+    run("onJournal = nil");
+    EXPECT_TRUE(press(scene, Key::J).handled);
+    EXPECT_EQ(calls(), "own,shared");
+    const auto debug = log.at("debug");
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "scene 'Test' keeps no journal"), debug.end());
+}
+
 TEST_F(SceneInput, ASceneThatIsNotCurrentAnswersTheTileThePlayerWillArriveOn)
 {
     // Three tiles tall and wide, held by the middle of its top edge.
