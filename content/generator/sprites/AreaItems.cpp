@@ -726,6 +726,76 @@ std::vector<Canvas> souvenirFrames()
     }));
 }
 
+// The festival permit: a signed sheet with the police station's red seal
+// pressed over its corner.
+std::vector<Canvas> festivalPermitFrames()
+{
+    return glinting(thing({
+        "................",
+        ".KKKKKKKKKKK....",
+        ".KcccccccccK....",
+        ".KcHHHHHHHcK....",
+        ".KcccccccccK....",
+        ".KcHHHHHHccK....",
+        ".KcccccccccK....",
+        ".KcHHHHHHHcK....",
+        ".KcccccccKKKK...",
+        ".KcHHHccKRRRRK..",
+        ".KcccccKRooRRRK.",
+        ".KcinicKRoRRRRK.",
+        ".KcccccKRRRRRmK.",
+        ".KKKKKKKKRmmmK..",
+        ".........KKKK...",
+        "................",
+    }));
+}
+
+// Three tiers of sponge under pink icing, one candle on top, on a silver plate.
+std::vector<Canvas> foundersCakeFrames()
+{
+    return glinting(thing({
+        "......KyK.......",
+        "......KYK.......",
+        "......KoK.......",
+        "......KWK.......",
+        "....KKKKKKK.....",
+        "....KoooooK.....",
+        "....KcoccoK.....",
+        "..KKKcccccKKK...",
+        "..KoooooooooK...",
+        "..KcoccoccocK...",
+        ".KKcccccccccKKK.",
+        ".KooooooooooooK.",
+        ".KcoccocccoccoK.",
+        ".KccccccccccccK.",
+        "KvvvvvvvvvvvvvvK",
+        ".KKKKKKKKKKKKKK.",
+    }));
+}
+
+// A spiral notepad of lined pages, its corner folded down to keep the place.
+std::vector<Canvas> speechNotesFrames()
+{
+    return glinting(thing({
+        "................",
+        "...v.v.v.v.v....",
+        "..KvKvKvKvKvK...",
+        "..KWWWWWWWWWK...",
+        "..KWHHHHHHHWK...",
+        "..KWWWWWWWWWK...",
+        "..KWHHHHHWWWK...",
+        "..KWWWWWWWWWK...",
+        "..KWHHHHHHHWK...",
+        "..KWWWWWWWWWK...",
+        "..KWHHHHWKKKK...",
+        "..KWWWWWWKvK....",
+        "..KWHHHHHKK.....",
+        "..KWWWWWWK......",
+        "..KKKKKKKK......",
+        "................",
+    }));
+}
+
 std::vector<ItemType> areaItemTypes()
 {
     const HitBox person{4, 6, 24, 42};
@@ -807,6 +877,15 @@ std::vector<ItemType> areaItemTypes()
             HitBox{2, 16, 44, 30}, elephantFrames},
         {"souvenir", "Wooden Giraffe", "A carved wooden giraffe from the safari camp. A proper souvenir.", true, 16,
             16, 250, tile, souvenirFrames},
+        // Founders' Day: things the main quest hands out
+        {"festival_permit", "Festival Permit",
+            "The permit for Zarvello's Founders' Day, signed and stamped by Officer Brody.", true, 16, 16, 250, tile,
+            festivalPermitFrames},
+        {"founders_cake", "Founders' Cake", "Mr. Wong's three-tier Founders' Day cake. Keep it well away from cars.",
+            true, 16, 16, 250, tile, foundersCakeFrames},
+        {"speech_notes", "Speech Notes",
+            "The founders' names, copied out of Ranger Dot's logbook for the festival speech.", true, 16, 16, 250,
+            tile, speechNotesFrames},
     };
 }
 
