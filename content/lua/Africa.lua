@@ -40,6 +40,9 @@ function onGuide(scene, item)
 end
 
 function onGiraffe(scene, item)
+    if Story.talk(scene, "giraffe") then
+        return false
+    end
     Common.say(scene, Common.pick({
         "The giraffe looks down at you from a great height, in every sense.",
         "The giraffe: \"The weather up here? Lovely, thanks for asking.\"",

@@ -47,6 +47,9 @@ function onTrader(scene, item)
 end
 
 function onTortoise(scene, item)
+    if Story.talk(scene, "tortoise") then
+        return false
+    end
     Common.say(scene, Common.pick({
         "The tortoise looks at you. Slowly. Very slowly. You are still waiting.",
         "The tortoise has been crossing this road since Tuesday. Last year.",

@@ -29,6 +29,9 @@ local fortunes = {
 }
 
 function onWaiter(scene, item)
+    if Story.talk(scene, "waiter") then
+        return false
+    end
     local choice = Common.choose(scene, "Mr. Wong: \"Welcome to the Golden Dragon! What can I bring you?\"", {
         "Dumplings (" .. Common.dollars(DUMPLINGS) .. ", +" .. DUMPLING_HEALTH .. " health)",
         "A fortune cookie (" .. Common.dollars(COOKIE) .. ")",

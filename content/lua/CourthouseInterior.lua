@@ -16,6 +16,9 @@ function onTileUpdate(scene, x, y)
 end
 
 function onJudge(scene, item)
+    if Story.talk(scene, "judge") then
+        return false
+    end
     local choice = Common.choose(scene, "Judge Marbleton: \"The court recognises... you. What is your business?\"", {
         "I plead not guilty!",
         "Can I borrow your gavel?",

@@ -19,6 +19,9 @@ function onTileUpdate(scene, x, y)
 end
 
 function onRanger(scene, item)
+    if Story.talk(scene, "ranger") then
+        return false
+    end
     local player = scene:getPlayer()
     if Quest.logbookReturned then
         Common.say(scene, "Ranger Dot: \"All quiet. The raccoons have filed a noise complaint about you, though.\"")

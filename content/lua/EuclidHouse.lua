@@ -25,6 +25,9 @@ local catLines = {
 }
 
 function onCat(scene, item)
+    if Story.talk(scene, "cat") then
+        return false
+    end
     if Quest.walletFound then
         Common.say(scene, Common.pick(catLines))
     else
@@ -36,7 +39,11 @@ end
 function onWallet(scene, item)
     Quest.walletFound = true
     Common.earn(scene, 20)
-    Common.message(scene, "Your wallet! Twenty dollars inside, and a receipt for a hot dog you don't remember. +$20")
+    Common.messages(scene, {
+        "Your wallet! Twenty dollars inside, and a receipt for a hot dog you don't remember. +$20",
+        "And a flyer: \"ZARVELLO TURNS 100! Founders' Day needs an organiser. Apply to Judge Marbleton, Courthouse.\"",
+    })
+    Story.complete(scene, "wallet")
     return true
 end
 

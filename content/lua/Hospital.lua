@@ -18,6 +18,9 @@ function onTileUpdate(scene, x, y)
 end
 
 function onNurse(scene, item)
+    if Story.talk(scene, "nurse") then
+        return false
+    end
     local player = scene:getPlayer()
     if player:getHealth() >= 100 then
         Common.message(scene, "Nurse Patel: \"You look perfectly healthy to me. Come back when something hurts.\"")
@@ -47,6 +50,9 @@ local tips = {
 }
 
 function onDoctor(scene, item)
+    if Story.talk(scene, "doctor") then
+        return false
+    end
     Common.messages(scene, { Common.pick(tips), "Dr. Okafor: \"That advice was free. The next one costs extra.\"" })
     return false
 end

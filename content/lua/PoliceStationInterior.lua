@@ -18,6 +18,9 @@ function onTileUpdate(scene, x, y)
 end
 
 function onOfficer(scene, item)
+    if Story.talk(scene, "police_officer") then
+        return false
+    end
     local player = scene:getPlayer()
     if Quest.badgeReturned then
         Common.say(scene, "Officer Brody: \"Thanks again for the badge! I polish it every hour now.\"")

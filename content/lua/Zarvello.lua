@@ -10,7 +10,9 @@ function onEnter(scene)
     -- Once a game, also across saving and loading.
     if not Game.state.welcomed then
         Game.state.welcomed = true
-        Common.say(scene, "Welcome to Zarvello! Press F1 for the tutorial, H to spot things to pick up.")
+        Common.say(scene, "Welcome to Zarvello! F1: the tutorial, J: your journal. First goal: " .. Story.goal())
+    else
+        Story.sync(scene)
     end
 end
 
@@ -19,6 +21,7 @@ end
 
 -- The edge of the map gets a word of its own.
 function onTileUpdate(scene, x, y)
+    Story.watchCake(scene)
     local left, top, width, height = scene:getWorldTileRect()
     if x <= 0 or y <= 0 or x >= width - 1 or y >= height - 1 then
         Common.say(scene, "The edge of Zarvello. Beyond it: more Zarvello, still under construction.")
@@ -205,6 +208,9 @@ function onDuckPond(scene, zone)
 end
 
 function onFountain(scene, zone)
+    if Story.deliverCake(scene) then
+        return true
+    end
     if not Common.ask(scene, "Toss a dollar into the fountain and\nmake a wish?") then
         return true
     end

@@ -37,6 +37,9 @@ local function sell(scene, flight)
 end
 
 function onTicketAgent(scene, item)
+    if Story.talk(scene, "ticket_agent") then
+        return false
+    end
     local options = {}
     for _, flight in ipairs(FLIGHTS) do
         table.insert(options, flight.place .. " - " .. Common.dollars(flight.price))

@@ -192,3 +192,6 @@ end
 function Common.give(scene, itemId)
     scene:getPlayer():addItem(ItemFactory.createItem(itemId))
 end
+
+-- The main quest and the journal (J) build on the helpers above.
+require("story.lua")

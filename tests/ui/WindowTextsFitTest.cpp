@@ -616,8 +616,14 @@ public:
     Helpers() : state(luaL_newstate(), &lua_close)
     {
         luaL_openlibs(L());
+        // common.lua requires the files it builds on from the script folder,
+        // as the game's own require does.
+        lua_pushstring(L(), (ScriptFolder + "/?").c_str());
+        lua_setglobal(L(), "ScriptPath");
         const std::string helpers = ScriptFolder + "/" + HelperFile;
-        if (luaL_dostring(L(), StandInScene) != LUA_OK || luaL_dofile(L(), helpers.c_str()) != LUA_OK) {
+        if (luaL_dostring(L(), StandInScene) != LUA_OK
+            || luaL_dostring(L(), "package.path = ScriptPath; function require(name) dofile((ScriptPath:gsub('%?', name))) end") != LUA_OK
+            || luaL_dofile(L(), helpers.c_str()) != LUA_OK) {
             throw std::runtime_error(lua_tostring(L(), -1));
         }
     }
