@@ -49,16 +49,25 @@ function Story.guest()
     return Story.GUESTS[state().guest or "arizona"]
 end
 
--- Texts may name the guest: {animal}, {place} and {price}.
+local function capitalised(text)
+    return (text:gsub("^%l", string.upper))
+end
+
+-- Texts may name the guest: {animal}, {place} and {price}; {Animal} starts a
+-- sentence with it. A text always starts with a capital.
 local function fill(text)
     local guest = Story.guest()
     local filled = text:gsub("{(%a+)}", function(key)
         if key == "price" then
             return Common.dollars(guest.price)
         end
-        return guest[key]
+        local value = guest[key:lower()]
+        if value ~= nil and key:match("^%u") then
+            return capitalised(value)
+        end
+        return value
     end)
-    return (filled:gsub("^%l", string.upper))
+    return capitalised(filled)
 end
 
 Story.STEPS = {
@@ -312,7 +321,7 @@ people.judge = function(scene)
             })
         if choice == 1 or choice == 2 then
             state().guest = choice == 1 and "arizona" or "africa"
-            Common.message(scene, fill("Judge Marbleton: \"{animal}! Splendid. Now, no festival without a permit: "
+            Common.message(scene, fill("Judge Marbleton: \"{Animal}! Splendid. Now, no festival without a permit: "
                 .. "Officer Brody at the Police Station must stamp it. Off you go!\""))
             Story.complete(scene, "judge")
         elseif choice == 3 then
@@ -325,7 +334,7 @@ people.judge = function(scene)
     return remark(scene, {
         permit = "Judge Marbleton: \"The permit, young organiser. Officer Brody. Police Station. Chop chop.\"",
         badge = "Judge Marbleton: \"Lost his badge again? Brody once lost his own desk.\"",
-        guest = "Judge Marbleton: \"{animal} awaits in {place}. The airport is east along Airport Road.\"",
+        guest = "Judge Marbleton: \"{Animal} awaits in {place}. The airport is east along Airport Road.\"",
         doctor = "Judge Marbleton: \"You are the colour of a fire engine. See Dr. Okafor before you faint in court.\"",
         ranger = "Judge Marbleton: \"The founders' names? Ranger Dot writes everything down. Camp Evergreen.\"",
         logbook = "Judge Marbleton: \"A logbook on a jetty. The court finds this plausible.\"",
@@ -378,7 +387,7 @@ people.police_officer = function(scene)
         return false
     end
     return remark(scene, {
-        guest = "Officer Brody: \"{animal}? I'll need to see its papers. Kidding. Mostly.\"",
+        guest = "Officer Brody: \"{Animal}? I'll need to see its papers. Kidding. Mostly.\"",
         doctor = "Officer Brody: \"That sunburn is a public hazard. Hospital, now. That's an order.\"",
         ranger = "Officer Brody: \"Ranger Dot? She once reported the owl for loitering.\"",
         logbook = "Officer Brody: \"A missing logbook. Finally, a case I can relate to.\"",
@@ -401,7 +410,7 @@ local function invite(scene)
     local player = scene:getPlayer()
     Common.messages(scene, {
         "You invite " .. guest.animal .. " to Founders' Day in Zarvello.",
-        guest.animal:gsub("^%l", string.upper) .. " considers it, then nods. It is a yes.",
+        capitalised(guest.animal) .. " considers it, then nods. It is a yes.",
         guest.sun .. " has been at work meanwhile: you are sunburnt. -" .. Story.SUNBURN .. " health",
     })
     player:setHealth(math.max(10, player:getHealth() - Story.SUNBURN))

@@ -676,7 +676,7 @@ TEST_F(StoryPlay, ANewGameGoesStepByStepToTheFestivalAndBackToTheIntro)
                 goTo(game, "CourthouseInterior");
                 talk(game, "judge", {{K::Space}, {K::Space}});
             },
-            "permit", "the tortoise! Splendid.", 60.f, 100, {}, {},
+            "permit", "The tortoise! Splendid.", 60.f, 100, {}, {},
             "- Hired by Judge Marbleton. Star guest: the tortoise."},
         {"Officer Brody needs his badge to stamp the permit",
             [&](dz::GameScreen& game) {
@@ -826,8 +826,8 @@ struct JudgeAnswer {
 TEST_F(StoryPlay, TheJudgeHiresOnlyWhenARealGuestIsChosen)
 {
     const std::vector<JudgeAnswer> cases{
-        {"the tortoise", {Key::Space}, "permit", "arizona", "the tortoise! Splendid."},
-        {"the giraffe", {Key::Down, Key::Space}, "permit", "africa", "the giraffe! Splendid."},
+        {"the tortoise", {Key::Space}, "permit", "arizona", "The tortoise! Splendid."},
+        {"the giraffe", {Key::Down, Key::Space}, "permit", "africa", "The giraffe! Splendid."},
         {"juggling is no guest", {Key::Down, Key::Down, Key::Space}, "judge", "", "Objection sustained."},
         {"no answer at all", {Key::Escape}, "judge", "", "Take your time."},
     };
