@@ -17,6 +17,7 @@ import os
 import re
 import select
 import signal
+import struct
 import subprocess
 import tempfile
 import threading
@@ -25,6 +26,10 @@ import time
 
 class E2EFailure(AssertionError):
     pass
+
+
+class Stalled(E2EFailure):
+    """The player stopped short of where a held arrow key should take it."""
 
 
 def expect(condition, message):
@@ -145,6 +150,9 @@ class Game:
         self.env = None
         self.logfile = None
         self.keyboard = None
+        # Called as interruption(since) while an arrow key is held, with the log position the walk began at; it
+        # raises to stop the walk (a flow's answer to something the game did meanwhile, such as a car's hit).
+        self.interruption = None
 
     # -- life cycle -------------------------------------------------------
     def __enter__(self):
@@ -444,8 +452,9 @@ class Game:
                 return self.tile()
         raise E2EFailure('the player kept walking')
 
-    def walk(self, key, until, run=False, timeout=30):
-        """Holds an arrow key (with left Shift when running) until until((x, y)) holds for a logged tile.
+    def walk(self, key, until, run=False, timeout=30, stall=None):
+        """Holds an arrow key (with left Shift when running) until until((x, y)) holds for a logged tile; with
+        `stall`, gives up (Stalled) once no new tile was logged for that many seconds.
 
         Returns the tile the player stands on once it has stopped."""
         since = self.log_count()
@@ -457,12 +466,22 @@ class Game:
         self.keydown(key)
         try:
             end = time.time() + timeout
-            while not any(until(tile[:2]) for tile in self.tiles(since) if tile[2] == scene):
+            walked, moved = 0, time.time()
+            while True:
+                tiles = [tile for tile in self.tiles(since) if tile[2] == scene]
+                if any(until(tile[:2]) for tile in tiles):
+                    break
                 if time.time() > end:
                     raise E2EFailure(f'holding {key} did not bring the player there within {timeout} s; '
                                      f'last tile {self.tile()}')
                 if not self.running():
                     raise E2EFailure('the game ended while the player walked\n' + self.tail())
+                if self.interruption:
+                    self.interruption(since)
+                if len(tiles) != walked:
+                    walked, moved = len(tiles), time.time()
+                elif stall and time.time() - moved > stall:
+                    raise Stalled(f'holding {key} stopped the player on {self.tile()}')
                 time.sleep(0.01)
         finally:
             self.keyup(key)
@@ -474,13 +493,22 @@ class Game:
         """Walks to a tile round the map's walls: leg by leg along a planned route, each leg first across,
         then up or down; runs while far away, then walks, then corrects."""
         route = []
+        place = None
         if self.resources:
-            route = SceneMap(self.resources, self.scene()).route(self.tile(), tuple(target))
+            place = SceneMap(self.resources, self.scene())
+            route = place.route(self.tile(), tuple(target))
         for waypoint in route[:-1]:
-            self._walk_straight(waypoint, run_beyond, attempts)
-        return self._walk_straight(target, run_beyond, attempts)
+            self._walk_straight(waypoint, run_beyond, attempts, place)
+        return self._walk_straight(target, run_beyond, attempts, place)
 
-    def _walk_straight(self, target, run_beyond, attempts):
+    def walk_straight(self, target, place=None, run_beyond=6, attempts=6):
+        """Walks to a tile without planning a route, across first, then up or down: one leg of a route planned
+        with `place`, the scene's SceneMap."""
+        if place is None and self.resources:
+            place = SceneMap(self.resources, self.scene())
+        return self._walk_straight(tuple(target), run_beyond, attempts, place)
+
+    def _walk_straight(self, target, run_beyond, attempts, place=None):
         tx, ty = target
         for _ in range(attempts):
             x, y = self.tile()
@@ -495,11 +523,34 @@ class Game:
                 continue
             key = 'Down' if ty > y else 'Up'
             sign = 1 if ty > y else -1
-            if abs(ty - y) > run_beyond:
-                self.walk(key, lambda t: sign * (ty - t[1]) <= run_beyond // 2, run=True)
-            self.walk(key, lambda t: sign * (t[1] - ty) >= 0)
+            try:
+                if abs(ty - y) > run_beyond:
+                    self.walk(key, lambda t: sign * (ty - t[1]) <= run_beyond // 2, run=True, stall=1.5)
+                self.walk(key, lambda t: sign * (t[1] - ty) >= 0, stall=1.5)
+            except Stalled:
+                self._sidestep(key, place)
         expect(self.tile() == (tx, ty), f'could not walk to {target}: the player is on {self.tile()}')
         return self.tile()
+
+    def _sidestep(self, key, place):
+        """Frees feet caught on a wall beside a narrow way up or down. A step is half a tile, so the player can
+        stand at a tile's very edge, where the feet (half a tile wide) reach into the next column: a few pixels'
+        creep (right Shift) away from the wall puts them back over the way."""
+        x, y = self.tile()
+        ahead = 1 if key == 'Down' else -1
+        rows = [y + ahead * step for step in range(4)] + [y + 1 + ahead * step for step in range(4)]
+        walls = place.obstacles() if place else set()
+        left = any((x - 1, row) in walls for row in rows)
+        right = any((x + 1, row) in walls for row in rows)
+        away = 'Left' if right and not left else 'Right'
+        self.keydown('Shift_R')
+        self.keydown(away)
+        try:
+            time.sleep(1.0)
+        finally:
+            self.keyup(away)
+            self.keyup('Shift_R')
+        self.wait_still()
 
     def _until(self, condition, timeout, message):
         end = time.time() + timeout
@@ -612,6 +663,9 @@ def is_green(r, g, b):
     return r < 60 and g > 200 and b < 60
 
 
+# The game draws on a canvas of this size, whatever the window's; maps scaled "auto" fill it.
+CANVAS = (1280, 720)
+
 # Where the HUD's texts are (window pixels).
 HUD_HEALTH = (10, 4, 260, 30)
 HUD_CASH = (10, 32, 260, 60)
@@ -635,6 +689,12 @@ class SceneMap:
     def __init__(self, resources, scene):
         with open(os.path.join(resources, 'maps', f'{scene}.json')) as stream:
             self.json = json.load(stream)
+        self.resources = resources
+        self.picture = os.path.join(resources, 'maps', f'{scene}.png')
+        self.scene = scene
+        self._size = None
+        self._obstacles = None
+        self._roads = None
         self.zones = []
         seen = set()
         for zone in self.json.get('zones', []):
@@ -673,6 +733,32 @@ class SceneMap:
                 return zone, tiles
         raise E2EFailure(f'no zone leads to {scene}')
 
+    def size(self):
+        """The map's (columns, rows) of tiles, as the game derives them from its picture's size; the last row or
+        column may be a part one (an interior 360 pixels high holds 22.5 rows of 16)."""
+        if self._size is None:
+            with open(self.picture, 'rb') as stream:
+                header = stream.read(24)
+            expect(header[:8] == b'\x89PNG\r\n\x1a\n' and header[12:16] == b'IHDR',
+                   f'{self.picture} is not a PNG picture')
+            width, height = struct.unpack('>II', header[16:24])
+            tiles = (self.json.get('background') or {}).get('tiles') or {}
+            self._size = (width / float(tiles.get('x', 16)), height / float(tiles.get('y', 16)))
+        return self._size
+
+    def inside(self, tile):
+        """Whether the player's logged tile can be this one. The logged tile is the one under the middle of the
+        sprite, a tile wide and one and a half high, and the game keeps the whole sprite on the map's picture."""
+        columns, rows = self.size()
+        x, y = tile
+        return 0 <= x and x + 0.5 <= columns and 0 <= y and y + 0.75 <= rows
+
+    def on_edge(self, tile):
+        """Whether the tile is on the map's outermost row or column the player can stand on."""
+        columns, rows = self.size()
+        x, y = tile
+        return x <= 0 or y <= 0 or x + 1.5 > columns or y + 1.75 > rows
+
     def blocked(self):
         """The tiles of the map's "blocked" rectangles."""
         tiles = set()
@@ -681,24 +767,109 @@ class SceneMap:
             tiles.update((x, y) for x in range(x1, x2 + 1) for y in range(y1, y2 + 1))
         return tiles
 
+    def tile_size(self):
+        """A tile's size in the pixels items are measured in: the picture's tile times the map's scale."""
+        background = self.json.get('background') or {}
+        tiles = background.get('tiles') or {}
+        scale = background.get('scale')
+        size = (float(tiles.get('x', 16)), float(tiles.get('y', 16)))
+        if isinstance(scale, dict):
+            return size[0] * float(scale['x']), size[1] * float(scale['y'])
+        if scale == 'auto':
+            # Fitted to the game's canvas.
+            columns, rows = self.size()
+            return CANVAS[0] / columns, CANVAS[1] / rows
+        return size
+
+    def _item_info(self, kind):
+        path = os.path.join(self.resources, 'items', f'{kind}.json')
+        if not os.path.exists(path):
+            return None
+        with open(path) as stream:
+            return json.load(stream)
+
+    def footprints(self, kind):
+        """For each placed item of a kind, the tiles under its hit box."""
+        info = self._item_info(kind)
+        entry = self.json.get('items', {}).get(kind, {})
+        if info is None:
+            return [{tile} for tile in self.items(kind)]
+        tile_width, tile_height = self.tile_size()
+        frame = info.get('size') or {'x': 16, 'y': 16}
+        box = info.get('hitbox') or {'left': 0, 'top': 0, 'width': frame['x'], 'height': frame['y']}
+        found = []
+        for instance in entry.get('instances', []):
+            x, y = instance.get('x'), instance.get('y')
+            if not isinstance(x, (int, float)) or not isinstance(y, (int, float)):
+                continue
+            given = instance.get('scale') or entry.get('scale')
+            # Without a scale of its own an item covers exactly one tile.
+            sx, sy = ((float(given['x']), float(given['y'])) if isinstance(given, dict)
+                      else (tile_width / frame['x'], tile_height / frame['y']))
+            left = x + box['left'] * sx / tile_width
+            top = y + box['top'] * sy / tile_height
+            right = left + box['width'] * sx / tile_width
+            bottom = top + box['height'] * sy / tile_height
+            found.append({(column, row) for column in range(int(left), max(int(left) + 1, int(-(-right // 1))))
+                          for row in range(int(top), max(int(top) + 1, int(-(-bottom // 1))))})
+        return found
+
+    def solid_items(self):
+        """The tiles under the hit boxes of the solid things placed on the map (people, stands): the player's feet
+        stop at them as at walls."""
+        found = set()
+        for kind in self.json.get('items', {}):
+            info = self._item_info(kind)
+            if info and info.get('solid'):
+                for footprint in self.footprints(kind):
+                    found |= footprint
+        return found
+
+    def obstacles(self):
+        """Walls and solid things: the tiles no foot can be on."""
+        if self._obstacles is None:
+            self._obstacles = self.blocked() | self.solid_items()
+        return self._obstacles
+
+    def open(self, tile):
+        """Whether the player's logged tile can be this one: on the map, with the tile and the one below (the feet
+        are on either) clear of walls and solid things."""
+        x, y = tile
+        obstacles = self.obstacles()
+        return self.inside(tile) and (x, y) not in obstacles and (x, y + 1) not in obstacles
+
+    def roads(self):
+        """The tiles where traffic drives, from the map's road mask (maps/<scene>.roads.json) if it has one."""
+        if self._roads is None:
+            self._roads = set()
+            path = os.path.join(self.resources, 'maps', f'{self.scene}.roads.json')
+            if os.path.exists(path):
+                with open(path) as stream:
+                    rows = json.load(stream)['tiles']
+                self._roads = {(x, y) for y, row in enumerate(rows) for x, mark in enumerate(row) if mark == '#'}
+        return self._roads
+
     def route(self, start, goal):
         """The corners of a walk from the player's logged tile `start` to `goal` that keeps clear of walls.
 
-        The logged tile is the player's middle; the feet are on it or the tile below, so both must be open.
+        The logged tile is the player's middle; the feet are on it or the tile below, so both must be open, of
+        walls and of solid things alike.
         Steps next to a wall cost more, so the walk keeps to the middle of streets and corridors, where a
-        foot drifting a little sideways catches on nothing. An unreachable goal gives just [goal]."""
-        blocked = self.blocked()
+        foot drifting a little sideways catches on nothing, and off the map's outermost rows and columns. It
+        never leaves the map's picture. Where cars drive it keeps to the pavement and crosses a road the short
+        way, as a careful pedestrian would. An unreachable goal gives just [goal]."""
+        blocked = self.obstacles()
         if not blocked:
             return [goal]
-
-        def open_tile(tile):
-            x, y = tile
-            return (x, y) not in blocked and (x, y + 1) not in blocked
+        open_tile = self.open
+        roads = self.roads()
 
         def cost(tile):
             x, y = tile
+            if (x, y) in roads or (x, y + 1) in roads:
+                return 15
             near = any((x + dx, y + dy) in blocked for dx in (-1, 0, 1) for dy in (-1, 0, 1, 2))
-            return 6 if near else 1
+            return 6 if near or self.on_edge(tile) else 1
 
         # A state is a tile and the way the walk entered it; turning costs, so the route has few corners.
         begin = (start, None)
@@ -717,8 +888,6 @@ class SceneMap:
             for move in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                 step = (tile[0] + move[0], tile[1] + move[1])
                 if step != goal and not open_tile(step):
-                    continue
-                if not (-1 <= step[0] <= 400 and -1 <= step[1] <= 400):
                     continue
                 total = spent + cost(step) + (8 if heading not in (None, move) else 0)
                 if total < best.get((step, move), total + 1):
