@@ -4,9 +4,9 @@
 The flows live in front_flows.py (start-up, menus, screens, leaving the game),
 authoring_flows.py (the resource checker and developer mode),
 city_flows.py (playing in the city), script_flows.py (scene scripts that
-misbehave), save_flows.py (saving, continuing and loading a game) and
-window_flows.py (window sizes, full screen, the gamepad); each is one CTest
-test.
+misbehave), save_flows.py (saving, continuing and loading a game),
+story_flows.py (the main quest from start to credits) and window_flows.py
+(window sizes, full screen, the gamepad); each is one CTest test.
 """
 import argparse
 import os
@@ -21,6 +21,7 @@ import city_flows  # noqa: F401
 import front_flows  # noqa: F401
 import save_flows  # noqa: F401
 import script_flows  # noqa: F401
+import story_flows  # noqa: F401
 import window_flows  # noqa: F401
 from dzharness import FLOWS, E2EFailure
 
