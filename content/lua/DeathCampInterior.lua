@@ -3,7 +3,7 @@
 -- the old jetty.
 require("common.lua")
 
-local REWARD = 15
+local REWARD = Common.LOGBOOK_REWARD
 
 function onInit(scene)
 end

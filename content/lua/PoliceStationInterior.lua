@@ -2,7 +2,7 @@
 -- pays a reward for it; the donuts are evidence, and delicious.
 require("common.lua")
 
-local REWARD = 30
+local REWARD = Common.BADGE_REWARD
 
 function onInit(scene)
 end

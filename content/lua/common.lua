@@ -42,6 +42,11 @@ Quest = Quest or setmetatable({}, {
     end,
 })
 
+-- What the lost-and-found errands pay: the same whether the main quest sent the
+-- player or not.
+Common.BADGE_REWARD = 30 -- Officer Brody's badge
+Common.LOGBOOK_REWARD = 15 -- Ranger Dot's logbook
+
 -- Windows are 832 pixels wide and write 25-pixel monospaced text, about 54
 -- characters to a line; option windows indent their message a little more.
 -- Text is wrapped a few characters short of that.

@@ -371,9 +371,10 @@ people.police_officer = function(scene)
         player:removeItemByName("police_badge")
         Quest.badgeFound = true
         Quest.badgeReturned = true
-        Common.earn(scene, 30)
+        local reward = Common.dollars(Common.BADGE_REWARD)
+        Common.earn(scene, Common.BADGE_REWARD)
         Common.messages(scene, {
-            "Officer Brody: \"My badge! Number 404! Here's the reward I promised: $30.\" +$30",
+            "Officer Brody: \"My badge! Number 404! Here's the reward I promised: " .. reward .. ".\" +" .. reward,
         })
         stampPermit(scene)
         Story.complete(scene, "badge")
@@ -510,10 +511,11 @@ people.ranger = function(scene)
         end
         player:removeItemByName("logbook")
         Quest.logbookReturned = true
-        Common.earn(scene, 15)
+        local reward = Common.dollars(Common.LOGBOOK_REWARD)
+        Common.earn(scene, Common.LOGBOOK_REWARD)
         Common.give(scene, "speech_notes")
         Common.messages(scene, {
-            "Ranger Dot: \"My logbook! And here's $15 for your trouble.\" +$15",
+            "Ranger Dot: \"My logbook! And here's " .. reward .. " for your trouble.\" +" .. reward,
             "She copies the founders' names out for you. \"The first one was a pigeon. Long story.\"",
         })
         Story.complete(scene, "logbook")
