@@ -1,6 +1,7 @@
 #include "app/Startup.hpp"
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -112,6 +113,15 @@ WindowSize largestDrawableSize()
         return {MaxWindowSide, MaxWindowSide};
     }
     return {dimensions[0], dimensions[1]};
+}
+
+std::string noDisplayLine(const char* display)
+{
+    const std::string what = display == nullptr || *display == '\0'
+        ? std::string("DISPLAY is not set")
+        : fmt::format("the display '{}' does not answer", display);
+    return "no display: " + what
+        + "; start the game from a desktop session, or with scripts/play, which runs it in a virtual display";
 }
 
 std::shared_ptr<GameWindow> openWindow(const qor::Settings& settings, WindowSize size)
@@ -243,6 +253,14 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     logger->debug("resource folder: {}", resourceFolder);
     if (!validateResourceFolder(resourceFolder)) {
         logger->critical("invalid resource folder: {}", resourceFolder);
+        return 1;
+    }
+
+    // Without a display SFML ends the game with a core dump at the first window.
+    if (!displayAvailable()) {
+        const std::string problem = noDisplayLine(std::getenv("DISPLAY"));
+        logger->critical("{}", problem);
+        err << problem << '\n';
         return 1;
     }
 

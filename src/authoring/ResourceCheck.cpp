@@ -512,6 +512,8 @@ void ResourceCheck::checkScripts(const std::set<std::string>& scenes)
     // Every scene script in one interpreter with the game's script
     // interface, as the game runs them.
     ResourceManager resources(folder, nullptr);
+    // A check runs without a display: items a script makes draw nothing.
+    resources.makeNoTextures();
     ItemFactory factory(resources);
     lua::Interpreter interpreter;
     lua_State* L = interpreter.state();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 namespace dz {
 
@@ -27,6 +29,11 @@ public:
 
     sf::Vector2u getCanvasSize() const { return canvas; }
 
+    // The key that last switched the mode while it has not been seen
+    // released (see FullscreenSwitch); none otherwise.
+    std::optional<sf::Keyboard::Key> getSwitchKeyDown() const { return switchKeyDown; }
+    void setSwitchKeyDown(std::optional<sf::Keyboard::Key> key) { switchKeyDown = key; }
+
 protected:
     // A window dragged smaller than the smallest size the game lays out
     // for is set back to that size.
@@ -40,6 +47,7 @@ private:
     sf::Vector2u windowedSize;
     sf::Vector2u canvas;
     bool fullscreen = false;
+    std::optional<sf::Keyboard::Key> switchKeyDown;
 };
 
 } // namespace dz

@@ -19,6 +19,9 @@
 #include <boost/filesystem/path.hpp>
 #include <fmt/format.h>
 
+// Last: Xlib defines macros (None, Status, Bool) that would rename what follows it.
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 std::string getDefaultConfigFile()
@@ -78,6 +81,16 @@ std::string resourceFolderFor(const std::string& programFolder)
         return installed;
     }
     return besideProgram;
+}
+
+bool displayAvailable()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
 }
 
 std::string getOsString()

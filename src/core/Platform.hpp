@@ -30,6 +30,10 @@ void releaseFreeMemory();
 // in main, before any thread starts; MALLOC_ARENA_MAX, when set, wins.
 void shareOneAllocatorPool();
 
+// Whether windows can open: the X display that DISPLAY names answers.
+// (SFML ends the process when it cannot open one.)
+bool displayAvailable();
+
 // Short name of the platform the game was built for.
 std::string getOsString();
 

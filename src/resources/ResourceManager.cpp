@@ -59,6 +59,10 @@ sf::Texture* ResourceManager::cacheTexture(const std::string& name)
     if (const auto found = textures.find(name); found != textures.end()) {
         return &found->second;
     }
+    if (!texturesAllowed) {
+        checkName(name);
+        return nullptr;
+    }
     auto texture = loadUniquePtr<sf::Texture>(name);
     if (!texture) {
         return nullptr;

@@ -49,6 +49,11 @@ public:
 
     // Cached loaders: the address stays valid until clearCaches().
     sf::Texture* cacheTexture(const std::string& name);
+    // For work without a display (the resource check): SFML cannot make
+    // even an empty texture without one, so from now on cacheTexture makes
+    // none and answers null; those who need a picture read it as an image.
+    void makeNoTextures() { texturesAllowed = false; }
+    bool makesTextures() const { return texturesAllowed; }
     sf::Texture* getTexture(const std::string& name);
     sf::SoundBuffer* cacheSound(const std::string& name);
     sf::SoundBuffer* getSound(const std::string& name);
@@ -140,6 +145,7 @@ private:
 
     boost::filesystem::path folder;
     std::map<std::string, sf::Texture> textures;
+    bool texturesAllowed = true;
     std::map<std::string, sf::SoundBuffer> sounds;
     mutable std::mutex sharedMutex;
     struct FontBytes {

@@ -161,8 +161,14 @@ PollResult IntroScreen::poll(const sf::Event& event)
 PollResult IntroScreen::select()
 {
     switch (selection) {
-    case PlayGame:
-        return {true, ScreenAction::ChangeScreen, continueSavedGame() ? screen_id::LoadingSaved : screen_id::Loading};
+    case PlayGame: {
+        const auto saved = continueSavedGame();
+        if (!saved) {
+            // The game is closing: building a game nobody will play only keeps it from exiting.
+            return {};
+        }
+        return {true, ScreenAction::ChangeScreen, *saved ? screen_id::LoadingSaved : screen_id::Loading};
+    }
     case Settings:
         return {true, ScreenAction::ChangeScreen, screen_id::Settings};
     case ExitGame:
@@ -173,7 +179,7 @@ PollResult IntroScreen::select()
     }
 }
 
-bool IntroScreen::continueSavedGame()
+std::optional<bool> IntroScreen::continueSavedGame()
 {
     const auto file = SaveFile::ofSettings(resourceManager.settings.get());
     if (!file || !file->exists()) {
@@ -184,6 +190,9 @@ bool IntroScreen::continueSavedGame()
     question.addOption("Continue");
     question.addOption("New game");
     question.exec();
+    if (const auto* window = dynamic_cast<const sf::RenderWindow*>(&target); window != nullptr && !window->isOpen()) {
+        return std::nullopt;
+    }
     // Escape keeps the saved game: only "New game" starts afresh, and even
     // then the old save stays until the new game first saves.
     return question.getSelection() != 1u;

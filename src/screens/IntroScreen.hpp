@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <SFML/Graphics/Font.hpp>
@@ -44,8 +45,10 @@ public:
 
 private:
     PollResult select();
-    // Asks whether to continue when there is a saved game; true to continue.
-    bool continueSavedGame();
+    // Asks whether to continue when there is a saved game: true to continue,
+    // false to start afresh, nothing when the game window was closed (or a
+    // shutdown asked for) while the question was open.
+    std::optional<bool> continueSavedGame();
     void fadeStep();
     void sayFarewell();
 

@@ -131,7 +131,8 @@ void SettingsScreen::initGui()
 
     fullscreenCheckBox = gui::CheckBox::create("Fullscreen");
     fullscreenCheckBox->setPosition(sfxLabel->getPosition().x, 360.f);
-    fullscreenCheckBox->setChecked(settings.value(keys::Fullscreen, true));
+    shownFullscreen = settings.value(keys::Fullscreen, true);
+    fullscreenCheckBox->setChecked(shownFullscreen);
     fullscreenCheckBox->setTextSize(20);
     fullscreenCheckBox->setTextColor(sf::Color(255, 255, 255, 255));
     gui->add(fullscreenCheckBox);
@@ -290,8 +291,21 @@ void SettingsScreen::draw()
     }
 }
 
+void SettingsScreen::followFullscreenSwitch()
+{
+    // F11 and Alt+Enter switch the window on this screen too and store the
+    // new mode at once; the box shows it, so OK keeps the mode the player
+    // switched to instead of the one the screen opened with.
+    const bool stored = resourceManager.settings->value(keys::Fullscreen, true);
+    if (stored != shownFullscreen) {
+        shownFullscreen = stored;
+        fullscreenCheckBox->setChecked(stored);
+    }
+}
+
 PollResult SettingsScreen::poll(const sf::Event& event)
 {
+    followFullscreenSwitch();
     if (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Escape) {
         return {true, ScreenAction::ChangeScreen, screen_id::Intro};
     }
@@ -301,6 +315,7 @@ PollResult SettingsScreen::poll(const sf::Event& event)
 
 UpdateResult SettingsScreen::update()
 {
+    followFullscreenSwitch();
     return {pendingAction, pendingData};
 }
 

@@ -50,6 +50,9 @@ private:
     void writeSettings();
     void leave();
     void showProblem(const std::string& text);
+    // Ticks or clears the box when the stored full-screen mode has changed
+    // since the box last showed it.
+    void followFullscreenSwitch();
 
     gui::Label::Ptr musicLabel;
     gui::Slider::Ptr musicSlider;
@@ -57,6 +60,8 @@ private:
     gui::Slider::Ptr sfxSlider;
     gui::CheckBox::Ptr fullscreenCheckBox;
     gui::Label::Ptr problemLabel;
+    // The stored full-screen mode the box last took over.
+    bool shownFullscreen = true;
     std::shared_ptr<sf::Text> title;
     // Where the problem line stands on this canvas.
     float problemTop = 0.f;

@@ -19,6 +19,9 @@ public:
     // the choice in `settings` (saved at once; a failed save is logged and
     // the game goes on). Returns whether the event was taken; on a window
     // that is not the game's the keys mean nothing and are not taken.
+    // After a switch, further presses of the same key are taken without a
+    // switch until the key is released (a release event, or the keyboard
+    // showing it up at some other event).
     static bool handle(sf::RenderWindow& window, const sf::Event& event, qor::Settings* settings);
 };
 

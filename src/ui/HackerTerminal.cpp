@@ -10,6 +10,7 @@
 #include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "core/Platform.hpp"
+#include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
 
@@ -62,7 +63,7 @@ HackerTerminal::HackerTerminal(ResourceManager& resources, sf::RenderTarget& ren
         log::initializeLogger("Scene")->warn("could not load font 'fonts/Anonymous.ttf'");
     }
     transcript->setCharacterSize(CharacterSize);
-    transcript->setString(composeTranscript(folder, today));
+    transcript->setString(fromUtf8(composeTranscript(folder, today)));
     fitToCanvas();
     const auto width = static_cast<float>(canvasSize(target).x);
     transcript->setPosition(width - (transcript->getLocalBounds().width + RightGap), Top);

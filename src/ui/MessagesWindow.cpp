@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Utf8.hpp"
+
 namespace dz {
 
 MessagesWindow::MessagesWindow(Screen& parent) : ModalWindow(parent) {}
@@ -9,7 +11,7 @@ MessagesWindow::MessagesWindow(Screen& parent) : ModalWindow(parent) {}
 void MessagesWindow::pushMessage(const std::string& value)
 {
     messages.push_back(value);
-    pages.emplace_back(value);
+    pages.push_back(fromUtf8(value));
     if (message.isEmpty()) {
         setText(value);
     } else {
@@ -20,7 +22,7 @@ void MessagesWindow::pushMessage(const std::string& value)
 
 void MessagesWindow::setText(const std::string& value)
 {
-    const sf::String page(value);
+    const sf::String page = fromUtf8(value);
     if (std::find(pages.begin(), pages.end(), page) == pages.end()) {
         pages.push_back(page);
     }

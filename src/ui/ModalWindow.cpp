@@ -8,6 +8,7 @@
 #include "core/Gamepad.hpp"
 #include "core/Letterbox.hpp"
 #include "core/ShutdownRequest.hpp"
+#include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/FullscreenSwitch.hpp"
 #include "ui/TextFit.hpp"
@@ -160,7 +161,7 @@ PollResult ModalWindow::poll(const sf::Event& event)
 
 void ModalWindow::setText(const std::string& value)
 {
-    message = value;
+    message = fromUtf8(value);
     arrange();
 }
 

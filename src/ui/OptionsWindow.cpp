@@ -8,6 +8,7 @@
 
 #include "audio/AudioLocator.hpp"
 #include "core/Clock.hpp"
+#include "core/Utf8.hpp"
 
 namespace dz {
 
@@ -89,9 +90,10 @@ OptionsWindow::OptionsWindow(Screen& parent)
 
 void OptionsWindow::addOption(const std::string& option)
 {
-    auto entry = std::make_shared<sf::Text>(OptionIndent + option, font, OptionSize);
+    const sf::String label = fromUtf8(option);
+    auto entry = std::make_shared<sf::Text>(OptionIndent + label, font, OptionSize);
     entry->setFillColor(sf::Color::White);
-    labels.emplace_back(option);
+    labels.push_back(label);
     options.push_back(entry);
     addDrawable(entry);
     adjustLayout();

@@ -52,8 +52,13 @@ const sf::Texture& textureOf(const ItemInfo& description)
 // a hit box for every state, so nothing needs the sheet's pixels.
 bool isPictureless(const ItemInfo& description)
 {
-    return description.texturePointer == nullptr && description.size && !description.states.empty()
-        && std::all_of(description.states.begin(), description.states.end(),
+    if (description.texturePointer != nullptr || !description.size) {
+        return false;
+    }
+    // Without states of its own, an item has one that takes the description's hit box.
+    return description.states.empty()
+        ? description.hitbox.has_value()
+        : std::all_of(description.states.begin(), description.states.end(),
             [](const auto& state) { return state.second.hitbox.has_value(); });
 }
 

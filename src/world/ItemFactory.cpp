@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,35 @@ std::string ItemFactory::descriptionName(const std::string& id)
     return fmt::format("items/{}.json", id);
 }
 
+ItemInfo ItemFactory::withoutTexture(ItemInfo info, const std::string& filename) const
+{
+    // The picture is still read, so a missing or broken one fails as in the
+    // game; without its pixels on the graphics card the item's hit boxes
+    // are the ones the description gives, empty where it gives none.
+    std::string pictureFile;
+    try {
+        pictureFile = resourceManager.getFilename(info.texture);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(fmt::format("json file '{}': {}", filename, error.what()));
+    }
+    sf::Image picture;
+    if (!picture.loadFromFile(pictureFile)) {
+        throw std::runtime_error(fmt::format("texture file '{}' not found", info.texture));
+    }
+    if (!info.size) {
+        info.size = picture.getSize();
+    }
+    if (!info.hitbox) {
+        info.hitbox = UnsignedRect{};
+    }
+    for (auto& [name, state] : info.states) {
+        if (!state.hitbox) {
+            state.hitbox = UnsignedRect{};
+        }
+    }
+    return info;
+}
+
 ItemInfo ItemFactory::readDescription(const std::string& id) const
 {
     const std::string filename = resourceManager.getFilename(descriptionName(id));
@@ -61,6 +91,9 @@ ItemInfo ItemFactory::readDescription(const std::string& id) const
     if (info.texture.empty()) {
         info.texture = fmt::format("items/{}.png", id);
     }
+    if (!resourceManager.makesTextures()) {
+        return withoutTexture(std::move(info), filename);
+    }
     try {
         info.texturePointer = resourceManager.cacheTexture(info.texture);
     } catch (const std::runtime_error& error) {
@@ -78,9 +111,9 @@ ItemInfo ItemFactory::readDescription(const std::string& id) const
 
 namespace {
 
-std::shared_ptr<Item> makeItem(const ItemInfo& description, const ItemInstanceInfo& placement)
+std::shared_ptr<Item> makeItem(const ItemInfo& description, const ItemInstanceInfo& placement, bool texturesMade)
 {
-    if (description.texturePointer == nullptr) {
+    if (texturesMade && description.texturePointer == nullptr) {
         throw std::runtime_error(fmt::format("texture file '{}' not found", description.texture));
     }
     return std::make_shared<Item>(description, placement);
@@ -90,12 +123,12 @@ std::shared_ptr<Item> makeItem(const ItemInfo& description, const ItemInstanceIn
 
 std::shared_ptr<Item> ItemFactory::createItem(const std::string& id)
 {
-    return makeItem(getObjectInfoRef(id), ItemInstanceInfo{});
+    return makeItem(getObjectInfoRef(id), ItemInstanceInfo{}, resourceManager.makesTextures());
 }
 
 std::shared_ptr<Item> ItemFactory::createItem(const ItemInstanceInfo& placement)
 {
-    return makeItem(getObjectInfoRef(placement.id), placement);
+    return makeItem(getObjectInfoRef(placement.id), placement, resourceManager.makesTextures());
 }
 
 } // namespace dz

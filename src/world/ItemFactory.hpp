@@ -46,6 +46,9 @@ public:
 
 private:
     ItemInfo readDescription(const std::string& id) const;
+    // A description made into one for items that draw nothing, for a
+    // resource manager that makes no textures.
+    ItemInfo withoutTexture(ItemInfo info, const std::string& filename) const;
 
     ResourceManager& resourceManager;
     std::map<std::string, ItemInfo> descriptions;

@@ -1,14 +1,18 @@
 #include "app/Startup.hpp"
 
+#include <sys/wait.h>
+
 #include <cerrno>
 #include <sstream>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
 #include "app/BuildInfo.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -222,6 +226,28 @@ TEST(Startup, AResourceFolderThatCannotBeFoundEndsWithOneClearLine)
     });
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.err, "could not find the resource folder: cannot locate the program file: No such file or directory\n");
+}
+
+TEST(Startup, WithoutADisplayTheGameSaysSoInOneLineAndEnds)
+{
+    TempDir dir;
+    struct Case {
+        const char* environment;
+        std::string line;
+    };
+    const std::string advice =
+        "; start the game from a desktop session, or with scripts/play, which runs it in a virtual display\n";
+    for (const auto& [environment, line] : {Case{"-u DISPLAY", "no display: DISPLAY is not set" + advice},
+             Case{"DISPLAY=:987", "no display: the display ':987' does not answer" + advice}}) {
+        SCOPED_TRACE(environment);
+        // Only what the game writes on its error stream.
+        const auto [err, status] = dz::test::runProgram(fmt::format(
+            "env {} '{}' --config '{}' --resources '{}' 2>&1 1>/dev/null", environment, DZ_GAME_BINARY,
+            (dir / "config.json").string(), DZ_RESOURCE_DIR));
+        ASSERT_TRUE(WIFEXITED(status)) << err;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+        EXPECT_EQ(err, line);
+    }
 }
 
 TEST(Startup, ASettingsFileThatCannotBeCreatedLeavesTheDefaultsInUse)

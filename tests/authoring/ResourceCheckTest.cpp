@@ -1,5 +1,7 @@
 #include "authoring/ResourceCheck.hpp"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -244,6 +246,33 @@ TEST(ResourceCheck, TheProgramSaysWhatItFoundAndExitsAccordingly)
     EXPECT_NE(missing.find("the resource folder cannot be read"), std::string::npos) << missing;
     // A check neither plays nor keeps settings.
     EXPECT_FALSE(fs::exists(settings / "config.json"));
+}
+
+TEST(ResourceCheck, TheProgramChecksWithoutADisplayAScriptThatMakesItemsAtItsTopLevel)
+{
+    // A copy, not links: the folder is the program's to read on its own.
+    const dz::test::TempDir copy;
+    const auto folder = copy / "Resources";
+    fs::create_directories(folder);
+    for (fs::recursive_directory_iterator entry(DZ_RESOURCE_DIR), end; entry != end; ++entry) {
+        const auto target = folder / fs::relative(entry->path(), DZ_RESOURCE_DIR);
+        if (fs::is_directory(entry->path())) {
+            fs::create_directories(target);
+        } else {
+            fs::copy_file(entry->path(), target);
+        }
+    }
+    // Items made when the script is read need their pictures, which once
+    // needed the graphics driver, and that a display.
+    std::ofstream((folder / "lua/Africa.lua").string(), std::ios::app)
+        << "\nlocal probe = ItemFactory.createItem(\"cactus_fruit\")\n"
+           "assert(probe ~= nil and probe:name() ~= nil)\n";
+    const auto [report, status] = dz::test::runProgram("env -u DISPLAY '" + std::string(DZ_GAME_BINARY)
+        + "' --config '" + (copy / "config.json").string() + "' --check --resources '" + folder.string() + "' 2>&1");
+    ASSERT_TRUE(WIFEXITED(status)) << report;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+    EXPECT_NE(report.find(": no problems\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("X11"), std::string::npos) << report;
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include "screens/IntroScreen.hpp"
 
+#include <csignal>
+#include <fstream>
+#include <functional>
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
 
 #include "audio/SfxAudio.hpp"
 #include "core/Clock.hpp"
+#include "core/ShutdownRequest.hpp"
 #include "screens/ScreenTestKit.hpp"
+#include "world/SaveFile.hpp"
 
 namespace {
 
@@ -294,6 +300,36 @@ TEST_F(ExitGameTest, AFarewellThatNeverEndsIsGivenUpAfterTenSeconds)
     chooseExit(intro);
     EXPECT_FALSE(window.isOpen());
     EXPECT_EQ(audio.sound->count("status sounds/dabwillkill.wav"), 10);
+}
+
+TEST_F(ExitGameTest, AGameClosedWhileTheSavedGameQuestionIsOpenLoadsNothing)
+{
+    dz::test::copyFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", rig.dir / "res/fonts/mono_bold.ttf");
+    const auto saved = dz::SaveFile::ofSettings(rig.settings.get());
+    ASSERT_TRUE(saved);
+    std::ofstream(saved->path()) << "{}";
+    ASSERT_TRUE(saved->exists());
+
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    for (const auto& closing : {Case{"the window closed", [this] { window.close(); }},
+             Case{"a shutdown asked for", [] { dz::ShutdownRequest::request(SIGTERM); }}}) {
+        SCOPED_TRACE(closing.name);
+        if (!window.isOpen()) {
+            window.create(sf::VideoMode(640, 480), "exit test", sf::Style::Titlebar | sf::Style::Close);
+        }
+        IntroScreen intro(rig.resources, window);
+        // Closed before the question shows, the question's loop ends as it
+        // does when the close arrives while it waits.
+        closing.close();
+        const auto result = intro.poll(keyPressed(sf::Keyboard::Enter));
+        dz::ShutdownRequest::clear();
+        EXPECT_EQ(result.action, ScreenAction::None);
+        EXPECT_TRUE(result.data.empty());
+        EXPECT_FALSE(window.isOpen());
+    }
 }
 
 TEST_F(IntroScreenTest, ExitGameOnAnOffScreenTargetClosesNothing)

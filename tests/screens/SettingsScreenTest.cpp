@@ -140,6 +140,43 @@ TEST_F(SettingsScreenTest, OkWithTheBoxClearedSavesFullscreenOff)
     EXPECT_EQ(saved.size(), 5u);
 }
 
+TEST_F(SettingsScreenTest, TheBoxFollowsASwitchMadeWhileTheScreenIsOpen)
+{
+    open();
+    ASSERT_TRUE(screen->getFullscreenCheckBox()->isChecked());
+    struct Case {
+        const char* name;
+        const char* stored;
+        bool fullscreen;
+    };
+    for (const auto& [name, stored, fullscreen] :
+        {Case{"F11 to a window", "false", false}, Case{"F11 back to the whole screen", "true", true}}) {
+        SCOPED_TRACE(name);
+        // What F11 and Alt+Enter do on any screen: switch and store the mode.
+        rig.settings->set("video.fullscreen", stored);
+        rig.settings->save();
+        EXPECT_EQ(screen->update().action, ScreenAction::None);
+        EXPECT_EQ(screen->getFullscreenCheckBox()->isChecked(), fullscreen);
+    }
+    // A switch the next event finds, before any frame has shown it.
+    rig.settings->set("video.fullscreen", "false");
+    rig.settings->save();
+    clickOk();
+    expectLeaving();
+    EXPECT_EQ(savedSettings()["video.fullscreen"], false);
+}
+
+TEST_F(SettingsScreenTest, ThePlayersOwnTickStaysUntilTheModeIsSwitched)
+{
+    open();
+    click(540, 372);
+    EXPECT_EQ(screen->update().action, ScreenAction::None);
+    EXPECT_FALSE(screen->getFullscreenCheckBox()->isChecked());
+    clickOk();
+    expectLeaving();
+    EXPECT_EQ(savedSettings()["video.fullscreen"], false);
+}
+
 TEST_F(SettingsScreenTest, CancelLeavesWithoutSaving)
 {
     open();

@@ -21,6 +21,16 @@ namespace dz::test {
 // The canvas sizes players play at, from the default down to the smallest.
 inline const std::vector<sf::Vector2u> PlayerCanvasSizes{{1280, 720}, {1024, 768}, {800, 600}, {480, 320}};
 
+// A word outside ASCII as content writes it (UTF-8), and the letters it must
+// show: four, the last one U+00E9, whatever the process's locale.
+inline const std::string CafeUtf8 = "caf\xc3\xa9";
+inline const std::vector<sf::Uint32> CafeLetters{'c', 'a', 'f', 0xE9};
+
+inline std::vector<sf::Uint32> lettersIn(const sf::String& text)
+{
+    return {text.begin(), text.end()};
+}
+
 inline std::string sizeName(sf::Vector2u size)
 {
     return fmt::format("{}x{}", size.x, size.y);

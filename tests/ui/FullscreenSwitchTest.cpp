@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameWindow.hpp"
+#include "core/KeyState.hpp"
 #include "core/SettingsKeys.hpp"
 #include "settings/Settings.hpp"
 #include "support/Display.hpp"
@@ -20,6 +21,28 @@ sf::Event pressed(sf::Keyboard::Key code, bool alt = false)
     event.type = sf::Event::KeyPressed;
     event.key.code = code;
     event.key.alt = alt;
+    return event;
+}
+
+sf::Event released(sf::Keyboard::Key code)
+{
+    auto event = pressed(code);
+    event.type = sf::Event::KeyReleased;
+    return event;
+}
+
+sf::Event ofType(sf::Event::EventType type)
+{
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+
+sf::Event resized(unsigned width, unsigned height)
+{
+    auto event = ofType(sf::Event::Resized);
+    event.size.width = width;
+    event.size.height = height;
     return event;
 }
 
@@ -61,6 +84,63 @@ TEST_F(FullscreenSwitch, F11AndAltEnterSwitchAndTheChoiceIsSaved)
     EXPECT_EQ(window.getCanvasSize(), sf::Vector2u(640, 400));
     EXPECT_TRUE(log.contains("switched to full screen"));
     EXPECT_TRUE(log.contains("switched to a window"));
+}
+
+TEST_F(FullscreenSwitch, OnePressIsOneSwitchWhateverTheNewWindowSends)
+{
+    // A window resized a few times, then F11: while the key is down its
+    // repeats, and the presses the new window hands on, come between the
+    // new window's own events.
+    for (const auto& size : {sf::Vector2u(900, 700), sf::Vector2u(480, 320), sf::Vector2u(1280, 720)}) {
+        EXPECT_FALSE(dz::FullscreenSwitch::handle(window, resized(size.x, size.y), &settings));
+    }
+    struct Case {
+        const char* name;
+        bool keyDown;
+    };
+    bool expectFullscreen = false;
+    for (const auto& [name, keyDown] : {Case{"key held", true}, Case{"key already up", false}}) {
+        SCOPED_TRACE(name);
+        const dz::KeyState::Override keyboard([&keyDown = keyDown](sf::Keyboard::Key key) {
+            return keyDown && key == sf::Keyboard::F11;
+        });
+        const dz::test::LogCapture log("Window");
+        ASSERT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::F11), &settings));
+        expectFullscreen = !expectFullscreen;
+        ASSERT_EQ(window.isFullscreen(), expectFullscreen);
+        // The new window's first events: the press again, before anything else.
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            EXPECT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::F11), &settings));
+        }
+        if (keyDown) {
+            for (const auto& event : {resized(1280, 720), ofType(sf::Event::GainedFocus), pressed(sf::Keyboard::F11),
+                     ofType(sf::Event::MouseEntered), pressed(sf::Keyboard::F11)}) {
+                dz::FullscreenSwitch::handle(window, event, &settings);
+            }
+        }
+        EXPECT_EQ(window.isFullscreen(), expectFullscreen);
+        EXPECT_EQ(log.at("info").size(), 1u) << log.text();
+
+        // Let go, the next press switches again.
+        if (keyDown) {
+            EXPECT_FALSE(dz::FullscreenSwitch::handle(window, released(sf::Keyboard::F11), &settings));
+        } else {
+            EXPECT_FALSE(dz::FullscreenSwitch::handle(window, ofType(sf::Event::MouseMoved), &settings));
+        }
+        ASSERT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::F11), &settings));
+        expectFullscreen = !expectFullscreen;
+        EXPECT_EQ(window.isFullscreen(), expectFullscreen);
+        EXPECT_FALSE(dz::FullscreenSwitch::handle(window, released(sf::Keyboard::F11), &settings));
+    }
+}
+
+TEST_F(FullscreenSwitch, AltEnterRightAfterF11StillSwitches)
+{
+    ASSERT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::F11), &settings));
+    ASSERT_TRUE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::Enter, true), &settings));
+    EXPECT_FALSE(window.isFullscreen());
+    // A plain Enter is the screens' even while the switch waits for its release.
+    EXPECT_FALSE(dz::FullscreenSwitch::handle(window, pressed(sf::Keyboard::Enter), &settings));
 }
 
 TEST_F(FullscreenSwitch, OtherKeysAndOtherWindowsAreLeftToTheScreens)

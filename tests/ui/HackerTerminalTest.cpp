@@ -7,6 +7,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
+#include "ui/CanvasSizes.hpp"
 #include "ui/UiTestSupport.hpp"
 
 namespace {
@@ -83,6 +84,16 @@ TEST_F(HackerTerminalWidget, ListsTheHomeFolderWithTodaysDate)
     const auto today = boost::gregorian::day_clock::local_day();
     const auto expected = "$> scp ~/* root@192.0.2.17:/subject_t/backups/" + boost::gregorian::to_iso_extended_string(today);
     EXPECT_EQ(terminal.getTranscript().getString().toAnsiString().rfind(expected + "\n\n", 0), 0U);
+}
+
+TEST_F(HackerTerminalWidget, FileNamesAreReadAsUtf8)
+{
+    dz::test::TempDir home;
+    home.write(dz::test::CafeUtf8 + ".txt", "x");
+    const dz::HackerTerminal terminal(resources, texture, home.path(), Today);
+    const auto letters = dz::test::lettersIn(terminal.getTranscript().getString());
+    EXPECT_NE(std::search(letters.begin(), letters.end(), dz::test::CafeLetters.begin(), dz::test::CafeLetters.end()),
+              letters.end());
 }
 
 } // namespace

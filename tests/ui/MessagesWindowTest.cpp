@@ -1,5 +1,7 @@
 #include "ui/MessagesWindow.hpp"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/WindowResources.hpp"
@@ -112,6 +114,17 @@ TEST_F(MessagesWindowTest, EveryPageStaysInsideOneBoxAtEverySize)
             pager.poll(dz::test::keyPressed(sf::Keyboard::Space));
         }
     }
+}
+
+TEST_F(MessagesWindowTest, EveryPageIsReadAsUtf8)
+{
+    messages.pushMessage(dz::test::CafeUtf8);
+    messages.pushMessage("Menu: " + dz::test::CafeUtf8);
+    EXPECT_EQ(dz::test::lettersIn(messages.getText().getString()), dz::test::CafeLetters);
+    ASSERT_EQ(press(sf::Keyboard::Space).action, dz::ScreenAction::None);
+    auto menu = std::vector<sf::Uint32>{'M', 'e', 'n', 'u', ':', ' '};
+    menu.insert(menu.end(), dz::test::CafeLetters.begin(), dz::test::CafeLetters.end());
+    EXPECT_EQ(dz::test::lettersIn(messages.getText().getString()), menu);
 }
 
 } // namespace

@@ -348,4 +348,12 @@ TEST_F(ModalWindowTest, AskedSizesAreTheLeastTheCanvasAllows)
     EXPECT_EQ(modal.getMessage().toAnsiString(), "Hello there");
 }
 
+TEST_F(ModalWindowTest, TheTextIsReadAsUtf8)
+{
+    dz::ModalWindow modal(window.parent);
+    modal.setText(dz::test::CafeUtf8);
+    EXPECT_EQ(dz::test::lettersIn(modal.getText().getString()), dz::test::CafeLetters);
+    EXPECT_EQ(dz::test::lettersIn(modal.getMessage()), dz::test::CafeLetters);
+}
+
 } // namespace

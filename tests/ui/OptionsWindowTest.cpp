@@ -1,5 +1,6 @@
 #include "ui/OptionsWindow.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -481,6 +482,18 @@ TEST_F(OptionsWindowExec, AClosedGameWindowEndsTheWindowWithoutAChoice)
     gameWindow.close();
     options.exec();
     EXPECT_EQ(options.getSelection(), std::nullopt);
+}
+
+TEST_F(OptionsWindowTest, MessageAndOptionsAreReadAsUtf8)
+{
+    const auto options = makeWindow({dz::test::CafeUtf8});
+    options->setText(dz::test::CafeUtf8);
+    EXPECT_EQ(dz::test::lettersIn(options->getText().getString()), dz::test::CafeLetters);
+    ASSERT_EQ(options->getOptions().size(), 1u);
+    // The option is shown after its indent.
+    auto letters = dz::test::lettersIn(options->getOptions().front()->getString());
+    const auto text = std::find_if(letters.begin(), letters.end(), [](sf::Uint32 letter) { return letter != ' '; });
+    EXPECT_EQ(std::vector<sf::Uint32>(text, letters.end()), dz::test::CafeLetters);
 }
 
 } // namespace

@@ -164,4 +164,25 @@ TEST_F(ItemFactoryTest, CreatesItemsSharingOneDescription)
     EXPECT_EQ(runtimeMessage([&] { factory.createItem(placement); }), "object 'chest' does not contain state 'ajar");
 }
 
+TEST_F(ItemFactoryTest, WithoutTexturesItemsAreMadeFromTheirPicturesSize)
+{
+    resources.makeNoTextures();
+    folder.write("items/apple.json", R"({"name": "Apple"})");
+    folder.write("items/pear.json", R"({"name": "Pear", "size": {"x": 8, "y": 8}, "default-state": "still",
+        "states": [{"id": "still", "source": {"x": 0, "y": 0}, "hitbox": {"left": 1, "top": 2, "width": 3, "height": 4}}]})");
+    folder.write("items/plum.json", R"({"name": "Plum"})");
+    savePicture("items/apple.png", 24, 32);
+    savePicture("items/pear.png", 16, 16);
+
+    const auto apple = factory.createItem("apple");
+    EXPECT_EQ(apple->getDescription().name, "Apple");
+    EXPECT_EQ(factory.getObjectInfoRef("apple").size, sf::Vector2u(24, 32));
+    EXPECT_EQ(factory.getObjectInfoRef("apple").texturePointer, nullptr);
+    EXPECT_EQ(resources.getTexture("items/apple.png"), nullptr);
+    const auto pear = factory.createItem("pear");
+    EXPECT_EQ(factory.getObjectInfoRef("pear").states.at("still").hitbox, (dz::UnsignedRect{1, 2, 3, 4}));
+    // A missing picture is missed as in the game.
+    EXPECT_EQ(runtimeMessage([this] { factory.createItem("plum"); }), "texture file 'items/plum.png' not found");
+}
+
 } // namespace
