@@ -346,8 +346,9 @@ TEST_F(City, ACarFasterThanItIsLongStillHitsThePlayerInItsLane)
         const auto& first = city.getVehicles().front();
         EXPECT_EQ(first->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
         EXPECT_TRUE(first->getGlobalHitBox().intersects(player->getGlobalBounds()));
+        // None got past: every car is still behind the player's back.
         for (const auto& car : city.getVehicles()) {
-            EXPECT_LE(car->getGlobalHitBox().left, player->getGlobalBounds().left + 32.f);
+            EXPECT_LT(car->getGlobalHitBox().left, player->getGlobalBounds().left);
         }
         city.exit();
     }
