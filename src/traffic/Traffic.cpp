@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace dz {
@@ -163,6 +164,9 @@ void Traffic::step(sf::Time time, const sf::FloatRect* obstacle)
         // Held by value: a collision runs a window, and the car must outlive it.
         const auto vehicle = vehicles[index];
         sf::FloatRect next = boxes[index];
+        // Told before it plans, so the step it plans and the one it makes
+        // both stop where they would run through the player.
+        vehicle->setObstacle(obstacle ? std::optional<sf::FloatRect>(*obstacle) : std::nullopt);
         if (vehicle->getVehicleState() == Vehicle::VehicleState::Moving) {
             const Vehicle::Step planned = vehicle->nextStep();
             const bool clear = !planned.moves || mayDrive(index, planned);

@@ -24,6 +24,9 @@ struct TurningPoint;
 // - A car drives on only when its next step keeps its hit box clear of every
 //   other car's by a gap ahead of it (half a tile); otherwise it waits. A car
 //   the player holds up stands, and the ones behind it queue.
+// - A car never drives through the player: a step that would carry it from
+//   before the player to beyond it ends as it drives into the player, and
+//   that is a hit like any other.
 // - Crossings: the tiles of an intersection, widened right and down by the
 //   length of the longest car less a tile (a car turns about its top-left
 //   corner), form a zone that one car at a time may drive in. A car waits at

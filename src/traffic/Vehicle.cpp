@@ -1,7 +1,9 @@
 #include "traffic/Vehicle.hpp"
 
+#include "core/RectMath.hpp"
 #include "world/Background.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +13,44 @@ namespace {
 
 // Steps are at least this far apart; a step is due once the clock shows more.
 constexpr sf::Int32 StepMilliseconds = 100;
+
+// How far a car cut short at the obstacle drives into it: enough to overlap
+// whatever the rounding, too little to be seen.
+constexpr float ObstacleBite = 1.f;
+
+// One pixel in `direction` (a single direction; anything else is no way).
+sf::Vector2f unitTowards(unsigned direction)
+{
+    switch (direction) {
+    case Direction::Up:
+        return {0.f, -1.f};
+    case Direction::Down:
+        return {0.f, 1.f};
+    case Direction::Left:
+        return {-1.f, 0.f};
+    case Direction::Right:
+        return {1.f, 0.f};
+    default:
+        return {};
+    }
+}
+
+// How far `box`'s front, driving in `direction`, is from `other`'s near side.
+float distanceAhead(const sf::FloatRect& box, const sf::FloatRect& other, unsigned direction)
+{
+    switch (direction) {
+    case Direction::Up:
+        return box.top - (other.top + other.height);
+    case Direction::Down:
+        return other.top - (box.top + box.height);
+    case Direction::Left:
+        return box.left - (other.left + other.width);
+    case Direction::Right:
+        return other.left - (box.left + box.width);
+    default:
+        return 0.f;
+    }
+}
 
 const char* stateFor(unsigned direction)
 {
@@ -137,7 +177,36 @@ Vehicle::Step Vehicle::planMove(const Step& from) const
     }
     move.moves = true;
     move.hitBox = hitBoxAt(move.position, move.direction);
-    return move;
+    return stopAtObstacle(from, move);
+}
+
+Vehicle::Step Vehicle::stopAtObstacle(const Step& from, const Step& move) const
+{
+    // Collisions are looked for where a car stands after its step. A step
+    // that starts before the obstacle and ends beyond it would never be
+    // seen, so the car stops on the way instead.
+    if (!obstacle || from.hitBox.intersects(*obstacle) || move.hitBox.intersects(*obstacle)) {
+        return move;
+    }
+    const sf::Vector2f way = unitTowards(from.direction);
+    // The road the step covers, up to where it turns.
+    const sf::FloatRect driven = boundingBox(from.hitBox, hitBoxAt(move.position, from.direction));
+    if (!driven.intersects(*obstacle)) {
+        return move;
+    }
+    const sf::Vector2f travel = move.position - from.position;
+    const float length = travel.x * way.x + travel.y * way.y;
+    // Only a car driving forward can run through anything.
+    if (length <= 0.f) {
+        return move;
+    }
+    const float toObstacle = std::max(0.f, distanceAhead(from.hitBox, *obstacle, from.direction));
+    Step cut = from;
+    cut.moves = true;
+    cut.turns = false;
+    cut.position = from.position + way * std::min(length, toObstacle + ObstacleBite);
+    cut.hitBox = hitBoxAt(cut.position, from.direction);
+    return cut;
 }
 
 void Vehicle::doMove()

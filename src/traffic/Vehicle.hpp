@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ public:
     // other value). A car facing a combined or empty direction stands still.
     void setDirection(unsigned value);
 
+    // What the car must not drive through: the player's bounds, or nothing.
+    // A car whose step would carry it from before the obstacle to beyond it
+    // (a step longer than the car and the obstacle together) drives only
+    // until it is a pixel into it, so a car that reaches the player touches
+    // it, however fast it goes. Steps that end on the obstacle anyway, and
+    // cars already on it, drive as usual.
+    void setObstacle(std::optional<sf::FloatRect> value) { obstacle = value; }
+
     // Whether the car's hit box overlaps `rect` (touching edges do not count).
     bool isBlocked(const sf::FloatRect& rect) const;
     void setVehicleState(VehicleState value) { state = value; }
@@ -99,6 +108,8 @@ private:
     // Where the car stands now, as a step that has not moved.
     Step standing() const;
     Step planMove(const Step& from) const;
+    // `move` from `from`, cut short where it would drive through the obstacle.
+    Step stopAtObstacle(const Step& from, const Step& move) const;
     void doMove();
     // The hit box the car would have at `position` facing `direction`.
     sf::FloatRect hitBoxAt(sf::Vector2f position, unsigned direction) const;
@@ -123,6 +134,7 @@ private:
     unsigned direction = Direction::Down;
     VehicleState state = VehicleState::Moving;
     bool held = false;
+    std::optional<sf::FloatRect> obstacle;
     std::string hornSound;
 };
 

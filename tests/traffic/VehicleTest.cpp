@@ -11,6 +11,7 @@
 #include "world/Background.hpp"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,6 +291,68 @@ TEST_F(VehicleTest, IsBlockedByWhatOverlapsItsHitBox)
         SCOPED_TRACE(::testing::PrintToString(rect));
         EXPECT_EQ(vehicle->isBlocked(rect), blocked);
     }
+}
+
+TEST_F(VehicleTest, AStepThatWouldCarryTheCarPastTheObstacleEndsInIt)
+{
+    // Steps of 80 pixels, more than the car and the obstacle (32 each)
+    // together: the third step starts 8 pixels short of the obstacle and
+    // would end beyond it.
+    struct Case {
+        const char* name;
+        std::vector<sf::Vector2f> points;
+        sf::FloatRect obstacle;
+        sf::Vector2f stop; // a pixel into the obstacle
+        sf::Vector2f way;
+    };
+    const Case cases[] = {
+        {"right", {{0.f, 10.f}, {20.f, 10.f}}, {200.f, 320.f, 32.f, 32.f}, {169.f, 320.f}, {1.f, 0.f}},
+        {"left", {{19.f, 10.f}, {0.f, 10.f}}, {408.f, 320.f, 32.f, 32.f}, {439.f, 320.f}, {-1.f, 0.f}},
+        {"down", {{10.f, 0.f}, {10.f, 20.f}}, {320.f, 200.f, 32.f, 32.f}, {320.f, 169.f}, {0.f, 1.f}},
+        {"up", {{10.f, 19.f}, {10.f, 0.f}}, {320.f, 408.f, 32.f, 32.f}, {320.f, 439.f}, {0.f, -1.f}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        // Unseen, the car would never stand on the obstacle.
+        auto unseen = makeVehicle(route(each.points), 80.f);
+        for (int count = 0; count < 4; ++count) {
+            EXPECT_FALSE(unseen->getGlobalHitBox().intersects(each.obstacle)) << "step " << count;
+            step(*unseen);
+        }
+
+        auto vehicle = makeVehicle(route(each.points), 80.f);
+        vehicle->setObstacle(each.obstacle);
+        step(*vehicle);
+        step(*vehicle);
+        ASSERT_EQ(vehicle->getPosition(), vehicle->getWorldPoints().front() + 160.f * each.way);
+        EXPECT_EQ(vehicle->nextStep().position, each.stop);
+        step(*vehicle);
+        EXPECT_EQ(vehicle->getPosition(), each.stop);
+        EXPECT_TRUE(vehicle->isBlocked(each.obstacle));
+        // On it, and once it is gone, the car drives its full steps again.
+        step(*vehicle);
+        EXPECT_EQ(vehicle->getPosition(), each.stop + 80.f * each.way);
+        vehicle->setObstacle(std::nullopt);
+        step(*vehicle);
+        EXPECT_EQ(vehicle->getPosition(), each.stop + 160.f * each.way);
+    }
+}
+
+TEST_F(VehicleTest, AnObstacleBeyondTheTurnIsNotRunInto)
+{
+    // The fourth step would overshoot the turn at x 256 by 64 pixels, onto
+    // the obstacle, but lands on the waypoint and turns down instead.
+    auto vehicle = makeVehicle(route({{0.f, 10.f}, {8.f, 10.f}, {8.f, 19.f}}), 80.f);
+    const sf::FloatRect obstacle(300.f, 320.f, 32.f, 32.f);
+    vehicle->setObstacle(obstacle);
+    for (int count = 0; count < 4; ++count) {
+        step(*vehicle);
+    }
+    EXPECT_EQ(vehicle->getPosition(), sf::Vector2f(256.f, 320.f));
+    EXPECT_EQ(vehicle->getDirection(), Direction::Down);
+    step(*vehicle);
+    EXPECT_EQ(vehicle->getPosition(), sf::Vector2f(256.f, 400.f));
+    EXPECT_FALSE(vehicle->isBlocked(obstacle));
 }
 
 TEST_F(VehicleTest, RouteWaypointsFollowTheMapScale)

@@ -296,6 +296,64 @@ TEST_F(City, ThePlayerGetsUpOnlyOnceTheWarningIsClosed)
     EXPECT_EQ(player->getHealth(), 80);
 }
 
+TEST_F(City, ACarFasterThanItIsLongStillHitsThePlayerInItsLane)
+{
+    // One straight lane along row 50 and nothing else. The car is 32 pixels
+    // long and drives 64 a step, as far as its own length and the player's
+    // together: from just outside the map it comes to touch the player's
+    // back and would stand touching its front after the next step.
+    writePicture("maps/Zarvello.png", 640, 1024, sf::Color(90, 90, 90));
+    ASSERT_TRUE(dz::test::makeSheet(32, 128, {{0, 0, 32, 128}}).saveToFile((folder / "items/fast.png").string()));
+    auto states = nlohmann::json::array();
+    int row = 0;
+    for (const std::string direction : {"up", "down", "left", "right"}) {
+        states.push_back({{"id", direction}, {"source", {{"x", 0}, {"y", row++}}},
+            {"hitbox", {{"left", 0}, {"top", 0}, {"width", 32}, {"height", 32}}}});
+    }
+    for (const float scale : {1.f, 2.f}) {
+        SCOPED_TRACE(fmt::format("background scale {}", scale));
+        auto map = cityMap();
+        map["background"] = {{"scale", {{"x", scale}, {"y", scale}}}, {"tiles", {{"x", 16}, {"y", 16}}}};
+        // The player's 16-pixel frame shown twice its size: 32 x 32.
+        map["player"] = {{"start", {{"x", 20}, {"y", 50}}}, {"scale", {{"x", 2}, {"y", 2}}},
+            {"origin", {{"x", 0}, {"y", 0}}}, {"state", "down"}};
+        map["vehicles"]["edges"] = {"0,50,right"};
+        map["vehicles"]["assets"] = {{{"name", "fast"}, {"texture", "items/fast.png"}, {"size", {{"x", 32}, {"y", 32}}},
+            {"states", states}, {"speed", {{"x", 64}, {"y", 64}}}, {"damage", 10}, {"horn", "carhorn1"}}};
+        writeMap(map, "Zarvello");
+        player->setHealth(100);
+        const int horns = audio.sound->count("play sounds/carhorn1.wav");
+        auto& city = makeCity();
+        ASSERT_EQ(player->getGlobalBounds(), sf::FloatRect(20.f * 16.f * scale, 50.f * 16.f * scale, 32.f, 32.f));
+
+        // Ten seconds of frames a step apart, from the first car on.
+        for (int frame = 0; frame < 100; ++frame) {
+            time.advance(sf::milliseconds(101));
+            city.update(sf::seconds(5.f) + sf::milliseconds(frame * 101));
+        }
+        EXPECT_EQ(player->getHealth(), 90);
+        EXPECT_EQ(audio.sound->count("play sounds/carhorn1.wav"), horns + 1);
+        EXPECT_EQ(city.shown.size(), 1u);
+        if (!city.shown.empty()) {
+            EXPECT_EQ(city.shown[0].rfind("Be careful! Cars can cause damage", 0), 0u);
+        }
+        // The car stands on the player, and the ones behind it wait.
+        EXPECT_FALSE(city.getVehicles().empty());
+        if (city.getVehicles().empty()) {
+            city.exit();
+            continue;
+        }
+        const auto& first = city.getVehicles().front();
+        EXPECT_EQ(first->getVehicleState(), dz::Vehicle::VehicleState::Blocked);
+        EXPECT_TRUE(first->getGlobalHitBox().intersects(player->getGlobalBounds()));
+        // None got past: every car is still behind the player's back.
+        for (const auto& car : city.getVehicles()) {
+            EXPECT_LT(car->getGlobalHitBox().left, player->getGlobalBounds().left);
+        }
+        city.exit();
+    }
+}
+
 TEST_F(City, WithCollisionsOffCarsDriveThroughThePlayer)
 {
     auto& city = makeCity();
