@@ -464,8 +464,11 @@ def traffic(options):
         game.key('v')
         spots = lane_spots(city, roads, game.tile())
         expect(spots, 'no lane next to an entry point')
+        # Cars come in at nine entries, only every fifth second and up to a cap, so one lane spot sees no car
+        # for 30 s about a quarter of the time; six spots in turn all stay empty only once in thousands of runs.
         horn = None
-        for spot in spots[:3]:
+        tried = spots[:6]
+        for spot in tried:
             game.walk_to(spot)
             since = game.log_count()
             game.key('v')
@@ -474,7 +477,7 @@ def traffic(options):
                 break
             except E2EFailure:
                 game.key('v')
-        expect(horn is not None, f'no car hit the player on {spots[:3]}')
+        expect(horn is not None, f'no car hit the player on {tried}')
         # Each new vehicle makes its horn ready: the first did so once the game had run for 5 s.
         spawned = game.find_log(rf"\[Audio\] \[trace\] caching audio 'sounds/({horns})\.wav'")
         expect(stamp(spawned) - started >= 5.0, f'a vehicle came before 5 s: {spawned}')
