@@ -20,8 +20,9 @@ namespace {
 namespace fs = boost::filesystem;
 using Json = nlohmann::json;
 
-// The game's resource folder as links in a temporary folder: a case damages
-// one file by writing a changed copy in place of its link.
+// The game's resource folder as hard links (or copies) in a temporary
+// folder: a case damages one file by writing a changed copy in place of its
+// link. Not symbolic links, which lead out of the folder.
 class LinkedResources {
 public:
     LinkedResources()
@@ -32,7 +33,11 @@ public:
             if (fs::is_directory(entry->path())) {
                 fs::create_directories(copy / relative.string());
             } else {
-                fs::create_symlink(entry->path(), copy / relative.string());
+                boost::system::error_code error;
+                fs::create_hard_link(entry->path(), copy / relative.string(), error);
+                if (error) {
+                    fs::copy_file(entry->path(), copy / relative.string());
+                }
             }
         }
     }

@@ -280,7 +280,9 @@ protected:
     }
 
     // A resource folder that reads like the shipped one: folders are made,
-    // files are links to the shipped files, so damaging one replaces a link.
+    // files are hard links to the shipped files (copies where the file system
+    // has none), so damaging one replaces a link. Not symbolic links: the
+    // game refuses a link that leads out of its folder.
     static void mirror(const fs::path& from, const fs::path& to)
     {
         for (fs::recursive_directory_iterator entry(from), end; entry != end; ++entry) {
@@ -288,7 +290,11 @@ protected:
             if (fs::is_directory(entry->path())) {
                 fs::create_directories(target);
             } else {
-                fs::create_symlink(fs::canonical(entry->path()), target);
+                boost::system::error_code error;
+                fs::create_hard_link(fs::canonical(entry->path()), target, error);
+                if (error) {
+                    fs::copy_file(fs::canonical(entry->path()), target);
+                }
             }
         }
     }
