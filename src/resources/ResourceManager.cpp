@@ -184,7 +184,8 @@ sf::SoundBuffer* ResourceManager::cacheSound(const std::string& name)
     if (const auto found = sounds.find(name); found != sounds.end()) {
         return &found->second;
     }
-    checkName(name);
+    // Refused before a place in the cache is made for it.
+    fileToRead(name);
     // Filled where it stays: a copy of a buffer is a copy of every sample.
     auto& cached = sounds[name];
     if (!fillSound(cached, name)) {
