@@ -820,6 +820,9 @@ TEST_F(BadContentTest, Fonts)
         {"font", "missing", "fonts/Anonymous.ttf", missing(), plays, "could not load font 'fonts/Anonymous.ttf'"},
         // FreeType opens a cut-off font and reads its glyphs lazily: no warning, and no crash either.
         {"font", "invalid syntax", "fonts/Anonymous.ttf", truncated(), plays, ""},
+        {"font", "FIFO", "fonts/hobo.ttf", fifo(), refused, "resource file 'fonts/hobo.ttf' is not a regular file"},
+        {"font", "FIFO", "fonts/Anonymous.ttf", fifo(), plays,
+            "resource file 'fonts/Anonymous.ttf' is not a regular file"},
     });
 }
 
