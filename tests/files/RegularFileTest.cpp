@@ -1,5 +1,7 @@
 #include "files/RegularFile.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -247,6 +247,23 @@ TEST_F(Resources, APictureOverThePixelBudgetIsRefusedWithItsSize)
     EXPECT_THROW(resources.cacheTexture("maps/huge.png"), dz::ResourceManager::UnusableFile);
 }
 
+// A picture within the pixel budget but wider than any texture the driver
+// makes: SFML would fail and the game would call the file missing.
+TEST_F(Resources, APictureWiderThanTheDriversTexturesIsRefusedWithItsSize)
+{
+    const unsigned longest = sf::Texture::getMaximumSize();
+    sf::Image wide;
+    wide.create(longest + 1, 1, sf::Color::Blue);
+    boost::filesystem::create_directories(dir / "maps");
+    ASSERT_TRUE(wide.saveToFile((dir / "maps/wide.png").string()));
+    const auto expected = "picture 'maps/wide.png' is " + std::to_string(longest + 1)
+        + "x1 pixels, more than the " + std::to_string(longest) + " pixels a side this graphics driver allows";
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheTexture("maps/wide.png"); }), expected);
+    resources.startPreload({"maps/wide.png"}, {}, true);
+    EXPECT_EQ(outcomeOf([&] { return resources.loadUniquePtr<sf::Texture>("maps/wide.png"); }), expected);
+    resources.endPreload();
+}
+
 TEST_F(Resources, UncachedLoadersHandOutFreshObjectsOrNothing)
 {
     EXPECT_TRUE(resources.load<sf::Texture>("items/coin.png").has_value());
