@@ -22,6 +22,7 @@ namespace fs = boost::filesystem;
 
 // Bottom to top. Folders on one line are side by side: neither includes the other.
 const std::vector<std::vector<std::string>> Layers{
+    {"files"},
     {"core", "settings"},
     {"resources"},
     {"audio"},

@@ -13,7 +13,12 @@ void MusicAudio::cacheAudio(const std::string& name)
     if (name.empty() || table.knows(name)) {
         return;
     }
-    table.insert(name, resourceManager.openUniquePtr<sf::Music>(name));
+    try {
+        table.insert(name, resourceManager.openUniquePtr<sf::Music>(name));
+    } catch (const ResourceManager::UnusableFile& error) {
+        // The game plays on in silence, as without the file.
+        table.insert(name, nullptr, error.what());
+    }
 }
 
 } // namespace dz

@@ -13,8 +13,13 @@ void SfxAudio::cacheAudio(const std::string& name)
     if (name.empty() || table.knows(name)) {
         return;
     }
-    const sf::SoundBuffer* buffer = resourceManager.cacheSound(name);
-    table.insert(name, buffer != nullptr ? std::make_unique<sf::Sound>(*buffer) : nullptr);
+    try {
+        const sf::SoundBuffer* buffer = resourceManager.cacheSound(name);
+        table.insert(name, buffer != nullptr ? std::make_unique<sf::Sound>(*buffer) : nullptr);
+    } catch (const ResourceManager::UnusableFile& error) {
+        // The game plays on in silence, as without the file.
+        table.insert(name, nullptr, error.what());
+    }
 }
 
 } // namespace dz

@@ -20,15 +20,20 @@ template <typename Source>
 class SourceTable {
 public:
     // Adds a source unless the name is already present. A null source records
-    // the name as failed: later calls treat it like the empty name.
-    void insert(const std::string& name, std::unique_ptr<Source> source)
+    // the name as failed: later calls treat it like the empty name. `why`,
+    // when known, is added to the warning.
+    void insert(const std::string& name, std::unique_ptr<Source> source, const std::string& why = {})
     {
         if (sources.count(name) != 0) {
             return;
         }
         if (!source) {
             if (failed.insert(name).second) {
-                log::initializeLogger("Audio")->warn("could not load audio file '{}'", name);
+                if (why.empty()) {
+                    log::initializeLogger("Audio")->warn("could not load audio file '{}'", name);
+                } else {
+                    log::initializeLogger("Audio")->warn("could not load audio file '{}': {}", name, why);
+                }
             }
             return;
         }

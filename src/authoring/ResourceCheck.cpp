@@ -19,6 +19,8 @@
 #include "bridge/Interpreter.hpp"
 #include "bridge/LuaBridge.hpp"
 #include "core/Logging.hpp"
+#include "files/RegularFile.hpp"
+#include "resources/PictureSize.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
 #include "traffic/PathFactory.hpp"
@@ -159,32 +161,67 @@ void ResourceCheck::note(const std::string& file, int line, std::string text)
     report.notes.push_back({file, line, std::move(text)});
 }
 
+ResourceCheck::FileState ResourceCheck::fileState(const std::string& name) const
+{
+    if (!ResourceManager::staysInside(folder, name)) {
+        return FileState::Outside;
+    }
+    switch (RegularFile::kindOf((folder / name).string())) {
+    case RegularFile::Kind::Regular:
+        return FileState::Usable;
+    case RegularFile::Kind::Other:
+        return FileState::NotRegular;
+    default:
+        return FileState::Missing;
+    }
+}
+
 bool ResourceCheck::exists(const std::string& name) const
 {
-    boost::system::error_code error;
-    return ResourceManager::staysInside(name) && fs::is_regular_file(folder / name, error);
+    return fileState(name) == FileState::Usable;
 }
 
 void ResourceCheck::needFile(const std::string& name, const std::string& by, int line, const std::string& what)
 {
-    if (!ResourceManager::staysInside(name)) {
+    switch (fileState(name)) {
+    case FileState::Outside:
         problem(by, line, fmt::format("{} '{}' leaves the resource folder", what, name));
-    } else if (!exists(name)) {
+        break;
+    case FileState::Missing:
         problem(by, line, fmt::format("{} '{}' does not exist", what, name));
+        break;
+    case FileState::NotRegular:
+        problem(by, line, fmt::format("{} '{}' is not a regular file", what, name));
+        break;
+    case FileState::Usable:
+        break;
     }
 }
 
 std::optional<Json> ResourceCheck::readJson(const std::string& name, bool required)
 {
-    if (!exists(name)) {
+    switch (fileState(name)) {
+    case FileState::Missing:
         if (required) {
             problem(name, "missing");
         }
         return std::nullopt;
+    case FileState::Outside:
+        problem(name, "leaves the resource folder");
+        return std::nullopt;
+    case FileState::NotRegular:
+        problem(name, "is not a regular file");
+        return std::nullopt;
+    case FileState::Usable:
+        break;
     }
     checkedFiles.insert(name);
-    std::ifstream stream((folder / name).string(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto contents = RegularFile::read((folder / name).string(), RegularFile::DocumentLimit);
+    if (!contents.ok()) {
+        problem(name, contents.problem);
+        return std::nullopt;
+    }
+    const std::string& text = contents.bytes;
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
@@ -195,15 +232,24 @@ std::optional<Json> ResourceCheck::readJson(const std::string& name, bool requir
 
 std::optional<ResourceCheck::Picture> ResourceCheck::readPicture(const std::string& name, const std::string& by)
 {
-    if (!ResourceManager::staysInside(name) || !exists(name)) {
+    if (!exists(name)) {
         needFile(name, by, 0, "picture");
         return std::nullopt;
     }
     checkedFiles.insert(name);
+    // The game refuses these before decoding, and so does the check.
+    if (const auto tooLarge = PictureSize::problemInFile((folder / name).string()); !tooLarge.empty()) {
+        problem(name, tooLarge);
+        return std::nullopt;
+    }
     const QuietSfml quiet;
     sf::Image image;
     if (!image.loadFromFile((folder / name).string())) {
         problem(name, "cannot be read as a picture");
+        return std::nullopt;
+    }
+    if (const auto tooLarge = PictureSize::problem(image.getSize()); !tooLarge.empty()) {
+        problem(name, tooLarge);
         return std::nullopt;
     }
     return Picture{image.getSize()};
@@ -465,8 +511,7 @@ void ResourceCheck::checkTraffic(const std::string& file, const Json& map, sf::V
 
 void ResourceCheck::checkScriptLiterals(const std::string& file)
 {
-    std::ifstream stream((folder / file).string(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string text = RegularFile::read((folder / file).string(), RegularFile::DocumentLimit).bytes;
     static const std::regex Named(R"re(["']((sounds|music)/[^"'\s]+)["'])re");
     for (auto match = std::sregex_iterator(text.begin(), text.end(), Named); match != std::sregex_iterator(); ++match) {
         const int line = lineOf(text, static_cast<std::size_t>(match->position(0)));
@@ -504,6 +549,14 @@ void ResourceCheck::checkScripts(const std::set<std::string>& scenes)
     for (fs::directory_iterator entry(folder / "lua", error), end; !error && entry != end; entry.increment(error)) {
         if (entry->path().extension() == ".lua") {
             const auto file = "lua/" + entry->path().filename().string();
+            // A FIFO would hang the check; a link out of the folder is refused by the game.
+            if (const auto state = fileState(file); state == FileState::NotRegular) {
+                problem(file, "is not a regular file");
+                continue;
+            } else if (state == FileState::Outside) {
+                problem(file, "leaves the resource folder");
+                continue;
+            }
             checkedFiles.insert(file);
             checkScriptLiterals(file);
         }
@@ -521,8 +574,8 @@ void ResourceCheck::checkScripts(const std::set<std::string>& scenes)
     ScriptLogCapture capture;
     for (const auto& scene : scenes) {
         const auto file = fmt::format("lua/{}.lua", scene);
-        if (!exists(file)) {
-            if (wantedFunctions.count(scene) != 0) {
+        if (const auto state = fileState(file); state != FileState::Usable) {
+            if (state == FileState::Missing && wantedFunctions.count(scene) != 0) {
                 problem(fmt::format("maps/{}.json", scene),
                     fmt::format("names script functions ({}) but there is no {}", *wantedFunctions[scene].begin(),
                         file));

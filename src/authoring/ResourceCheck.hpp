@@ -61,6 +61,10 @@ private:
     void problem(const std::string& file, std::string text) { problem(file, 0, std::move(text)); }
     void note(const std::string& file, int line, std::string text);
 
+    // What stands between a name and its file: the game reads only regular
+    // files whose real path (links followed) is inside the folder.
+    enum class FileState { Usable, Missing, Outside, NotRegular };
+    FileState fileState(const std::string& name) const;
     bool exists(const std::string& name) const;
     // The parsed file; a file that is missing (when `required`) or is not
     // JSON is reported with the parser's line.

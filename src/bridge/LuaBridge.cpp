@@ -11,6 +11,7 @@
 #include "bridge/LuaBoundary.hpp"
 #include "bridge/LuaRegistry.hpp"
 #include "core/Logging.hpp"
+#include "files/RegularFile.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {
@@ -145,6 +146,11 @@ int loadInOwnEnvironment(lua_State* L)
     const auto& context = *static_cast<const LoadContext*>(lua_touserdata(L, 1));
     lua_newtable(L);
     const int environment = lua_gettop(L);
+    // A FIFO would block the loading thread for good.
+    if (!RegularFile::isRegular(context.fileName)) {
+        lua_pushfstring(L, "'%s' is not a regular file", context.fileName);
+        return lua_error(L);
+    }
     // Scripts are text; precompiled chunks can corrupt the interpreter.
     if (luaL_loadfilex(L, context.fileName, "t") != LUA_OK) {
         return lua_error(L);
@@ -192,6 +198,12 @@ int requireFile(lua_State* L)
         // fails to load, with the script line that asked for it.
         logger->error("could not load 'require' lua file '{}' because: {}{}",
             (resources->getFolder() / resource).string(), callerPosition(L), refused.what());
+        lua_settop(L, 0);
+        return 0;
+    }
+    if (RegularFile::kindOf(fileName) == RegularFile::Kind::Other) {
+        logger->error("could not load 'require' lua file '{}' because: {}'{}' is not a regular file", fileName,
+            callerPosition(L), fileName);
         lua_settop(L, 0);
         return 0;
     }

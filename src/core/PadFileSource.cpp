@@ -1,10 +1,12 @@
 #include "core/PadFileSource.hpp"
 
+#include "files/RegularFile.hpp"
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -196,16 +198,24 @@ void PadFileSource::read(PadState& state)
 
 void PadFileSource::load()
 {
-    std::ifstream file(path);
-    if (!file) {
-        const auto reason = std::error_code(errno, std::generic_category()).message();
+    // Only the first line counts, and no pad needs a long one: a file that
+    // grows without end (or /dev/zero) costs one short read.
+    const auto contents = RegularFile::read(path, LongestLine + 1, RegularFile::ReadLimit::Cut);
+    if (!contents.ok()) {
         current = PadState();
-        problem(fmt::format("cannot be read: {}", reason));
+        problem(contents.kind == RegularFile::Kind::Missing
+                ? fmt::format("cannot be read: {}", std::error_code(ENOENT, std::generic_category()).message())
+                : contents.problem);
         return;
     }
-    std::string line;
-    std::getline(file, line);
-    if (const auto wrong = parse(line, current); !wrong.empty()) {
+    const std::string_view text(contents.bytes);
+    const auto end = text.find('\n');
+    if (std::min(end, text.size()) > LongestLine) {
+        current = PadState();
+        problem(fmt::format("the first line is longer than {} bytes", LongestLine));
+        return;
+    }
+    if (const auto wrong = parse(text.substr(0, end), current); !wrong.empty()) {
         current = PadState();
         problem(wrong);
         return;
@@ -215,11 +225,24 @@ void PadFileSource::load()
 
 void PadFileSource::problem(const std::string& text)
 {
-    if (text == reported) {
+    // A problem quotes what the file says, which may be a whole long line:
+    // the log gets a bounded excerpt, and a line that keeps growing past it
+    // reads as the same problem, told once.
+    constexpr std::size_t Longest = 160;
+    std::string told = text;
+    if (told.size() > Longest) {
+        std::size_t cut = Longest;
+        // Not in the middle of a UTF-8 character.
+        while (cut > 0 && (static_cast<unsigned char>(told[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        told = told.substr(0, cut) + "…";
+    }
+    if (told == reported) {
         return;
     }
-    reported = text;
-    logger->warn("pad file '{}': {}; the pad reads as disconnected", path, text);
+    reported = told;
+    logger->warn("pad file '{}': {}; the pad reads as disconnected", path, told);
 }
 
 } // namespace dz

@@ -3,6 +3,7 @@
 #include "core/GamepadSource.hpp"
 #include "core/Logging.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,13 +32,17 @@ namespace dz {
 // a file half written: write the new line to another file in the same
 // folder and rename it over this one.
 //
-// A missing, unreadable or malformed file reads as a disconnected pad; each
-// problem is logged once, as a warning, when it appears.
+// A missing, unreadable or malformed file, or one that is not a regular file
+// (a FIFO, a device), reads as a disconnected pad; each problem is logged
+// once, as a warning, when it appears, quoting at most a short excerpt of
+// the line. Only the first LongestLine bytes are read.
 class PadFileSource : public GamepadSource {
 public:
     explicit PadFileSource(std::string path);
 
     void read(PadState& state) override;
+
+    static constexpr std::size_t LongestLine = 4096;
 
 private:
     // What stat() says about the file, enough to notice a change.

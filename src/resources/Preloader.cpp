@@ -1,9 +1,10 @@
 #include "resources/Preloader.hpp"
 
+#include "files/RegularFile.hpp"
 #include "resources/ContextPool.hpp"
+#include "resources/PictureSize.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <cstdint>
 #include <filesystem>
@@ -83,29 +84,6 @@ void Preloader::help()
     }
 }
 
-namespace {
-
-// The width and height a PNG file's header gives, without decoding it.
-std::optional<sf::Vector2u> pngSize(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
-        return std::nullopt;
-    }
-    static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(std::begin(Signature), std::end(Signature), header) || !std::equal(header + 12, header + 16, "IHDR")) {
-        return std::nullopt;
-    }
-    const auto number = [&header](int at) {
-        return (static_cast<unsigned>(header[at]) << 24) | (static_cast<unsigned>(header[at + 1]) << 16)
-            | (static_cast<unsigned>(header[at + 2]) << 8) | static_cast<unsigned>(header[at + 3]);
-    };
-    return sf::Vector2u(number(16), number(20));
-}
-
-} // namespace
-
 void Preloader::reserveLargePictures(const std::vector<std::uintmax_t>& bytes)
 {
     // The renderer sets a texture's memory aside on its first upload, holding
@@ -118,9 +96,11 @@ void Preloader::reserveLargePictures(const std::vector<std::uintmax_t>& bytes)
         if (!job.picture || bytes[index] < Large) {
             continue;
         }
-        const auto size = pngSize(job.file.path);
+        const auto size = PictureSize::ofPng(job.file.path);
         auto texture = std::make_unique<sf::Texture>();
-        if (!size || size->x == 0 || size->y == 0 || !texture->create(size->x, size->y)) {
+        // A picture too large to be used is left for the loader to refuse.
+        if (!size || size->x == 0 || size->y == 0 || !PictureSize::problem(*size, PictureSize::longestTextureSide()).empty()
+            || !texture->create(size->x, size->y)) {
             continue;
         }
         const sf::Uint8 pixel[4] = {0, 0, 0, 0};
@@ -196,8 +176,9 @@ std::optional<Preloader::Sound> Preloader::takeSound(const std::string& name)
 
 std::optional<Preloader::Sound> Preloader::readSound(const std::string& path)
 {
+    // A FIFO would block the opening thread for good.
     sf::InputSoundFile input;
-    if (!input.openFromFile(path)) {
+    if (RegularFile::kindOf(path) == RegularFile::Kind::Other || !input.openFromFile(path)) {
         return std::nullopt;
     }
     constexpr std::size_t Chunk = 1 << 16;
@@ -218,11 +199,19 @@ std::optional<Preloader::Sound> Preloader::readSound(const std::string& path)
 
 std::unique_ptr<sf::Texture> Preloader::readTexture(const std::string& path, std::unique_ptr<sf::Texture> reserved)
 {
+    const auto longest = PictureSize::longestTextureSide();
+    if (RegularFile::kindOf(path) == RegularFile::Kind::Other || !PictureSize::problemInFile(path, longest).empty()) {
+        return nullptr;
+    }
     sf::Image picture;
     if (!picture.loadFromFile(path)) {
         return nullptr;
     }
     const auto size = picture.getSize();
+    // Pictures other than PNG are only known once decoded.
+    if (!PictureSize::problem(size, longest).empty()) {
+        return nullptr;
+    }
     auto texture = std::move(reserved);
     if (!texture || texture->getSize() != size) {
         texture = std::make_unique<sf::Texture>();

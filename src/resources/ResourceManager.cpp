@@ -1,12 +1,14 @@
 #include "resources/ResourceManager.hpp"
 
+#include "files/RegularFile.hpp"
+#include "resources/PictureSize.hpp"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 
@@ -19,8 +21,62 @@ ResourceManager::ResourceManager(const boost::filesystem::path& folder, std::sha
 
 std::string ResourceManager::getFilename(const std::string& name) const
 {
-    checkName(name);
+    if (!staysInside(folder, name)) {
+        throw std::runtime_error(fmt::format("resource name '{}' leaves the resource folder", name));
+    }
     return (folder / name).string();
+}
+
+bool ResourceManager::staysInside(const boost::filesystem::path& folder, const std::string& name)
+{
+    if (!staysInside(name)) {
+        return false;
+    }
+    // A link inside the folder may lead anywhere (lua/x.lua -> /elsewhere,
+    // items/etc -> /etc): the real path decides. The folder may itself be
+    // reached through a link.
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(folder.string(), error);
+    if (error) {
+        return false;
+    }
+    const auto real = std::filesystem::weakly_canonical(std::filesystem::path(folder.string()) / name, error);
+    if (error) {
+        return false;
+    }
+    const auto inside = real.lexically_relative(root);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
+std::string ResourceManager::fileToRead(const std::string& name) const
+{
+    auto file = getFilename(name);
+    if (RegularFile::kindOf(file) == RegularFile::Kind::Other) {
+        throw UnusableFile(fmt::format("resource file '{}' is not a regular file", name));
+    }
+    return file;
+}
+
+std::unique_ptr<sf::Texture> ResourceManager::makeTexture(const std::string& name, const std::string& file)
+{
+    const auto longest = PictureSize::longestTextureSide();
+    const auto refuse = [&name](const std::string& problem) {
+        if (!problem.empty()) {
+            throw UnusableFile(fmt::format("picture '{}' {}", name, problem));
+        }
+    };
+    // Read from the header, before decoding takes four bytes a pixel.
+    refuse(PictureSize::problemInFile(file, longest));
+    sf::Image picture;
+    if (!picture.loadFromFile(file)) {
+        return nullptr;
+    }
+    refuse(PictureSize::problem(picture.getSize(), longest));
+    auto texture = std::make_unique<sf::Texture>();
+    if (!texture->loadFromImage(picture)) {
+        return nullptr;
+    }
+    return texture;
 }
 
 void ResourceManager::checkName(const std::string& name)
@@ -76,17 +132,13 @@ sf::Texture* ResourceManager::cacheTexture(const std::string& name)
 template <>
 std::unique_ptr<sf::Texture> ResourceManager::loadUniquePtr<sf::Texture>(const std::string& name) const
 {
-    const auto file = getFilename(name);
+    const auto file = fileToRead(name);
     if (const auto ahead = currentPreloader()) {
         if (auto texture = ahead->takeTexture(name)) {
             return texture;
         }
     }
-    auto texture = std::make_unique<sf::Texture>();
-    if (!texture->loadFromFile(file)) {
-        return nullptr;
-    }
-    return texture;
+    return makeTexture(name, file);
 }
 
 std::shared_ptr<Preloader> ResourceManager::currentPreloader() const
@@ -101,7 +153,8 @@ void ResourceManager::startPreload(
     const auto files = [this](const std::vector<std::string>& names) {
         std::vector<Preloader::File> found;
         for (const auto& name : names) {
-            if (staysInside(name)) {
+            // Only regular files: a helper must never block on a FIFO.
+            if (staysInside(folder, name) && RegularFile::kindOf(getFilename(name)) != RegularFile::Kind::Other) {
                 found.push_back({name, getFilename(name)});
             }
         }
@@ -135,7 +188,8 @@ sf::SoundBuffer* ResourceManager::cacheSound(const std::string& name)
     if (const auto found = sounds.find(name); found != sounds.end()) {
         return &found->second;
     }
-    checkName(name);
+    // Refused before a place in the cache is made for it.
+    fileToRead(name);
     // Filled where it stays: a copy of a buffer is a copy of every sample.
     auto& cached = sounds[name];
     if (!fillSound(cached, name)) {
@@ -147,7 +201,7 @@ sf::SoundBuffer* ResourceManager::cacheSound(const std::string& name)
 
 bool ResourceManager::fillSound(sf::SoundBuffer& buffer, const std::string& name) const
 {
-    const auto file = getFilename(name);
+    const auto file = fileToRead(name);
     std::optional<Preloader::Sound> sound;
     if (const auto ahead = currentPreloader()) {
         sound = ahead->takeSound(name);
@@ -209,7 +263,7 @@ std::optional<ResourceManager::FileStamp> stampOf(const std::string& name)
 
 const std::vector<char>* ResourceManager::fontBytes(const std::string& name) const
 {
-    const auto file = getFilename(name);
+    const auto file = fileToRead(name);
     // Looked at, not opened: a font file that has gone is missing, as before.
     const auto stamp = stampOf(file);
     if (!stamp) {
@@ -220,12 +274,11 @@ const std::vector<char>* ResourceManager::fontBytes(const std::string& name) con
     if (found != fonts.end() && found->second.stamp == *stamp) {
         return found->second.bytes.get();
     }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    const auto contents = RegularFile::read(file, RegularFile::DocumentLimit);
+    if (!contents.ok()) {
         return nullptr;
     }
-    auto bytes = std::make_shared<const std::vector<char>>(
-        std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<const std::vector<char>>(contents.bytes.begin(), contents.bytes.end());
     if (found != fonts.end()) {
         // Fonts made from the old bytes still read them.
         retiredFontBytes.push_back(std::move(found->second.bytes));
@@ -248,7 +301,7 @@ std::optional<sf::Font> ResourceManager::load<sf::Font>(const std::string& name)
 std::shared_ptr<const nlohmann::json> ResourceManager::getSharedJson(const std::string& name) const
 {
     // A file written since it was parsed (an author at work, a test) is parsed again.
-    const auto stamp = stampOf(getFilename(name));
+    const auto stamp = stampOf(fileToRead(name));
     if (!stamp) {
         return nullptr;
     }
@@ -271,18 +324,17 @@ std::shared_ptr<const nlohmann::json> ResourceManager::getSharedJson(const std::
 
 std::optional<nlohmann::json> ResourceManager::getJson(const std::string& name) const
 {
-    const auto file = getFilename(name);
+    const auto file = fileToRead(name);
     // A folder opens as a stream on some systems and then fails on the
     // first read; it is as absent as a missing file.
-    boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(file, error)) {
+    const auto contents = RegularFile::read(file, RegularFile::DocumentLimit);
+    if (contents.cut) {
+        throw UnusableFile(fmt::format("resource file '{}' {}", name, contents.problem));
+    }
+    if (!contents.ok()) {
         return std::nullopt;
     }
-    std::ifstream stream(file);
-    if (!stream) {
-        return std::nullopt;
-    }
-    return nlohmann::json::parse(stream);
+    return nlohmann::json::parse(contents.bytes);
 }
 
 } // namespace dz

@@ -6,7 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,16 +37,29 @@ public:
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
+    // A file that is there but cannot be used: not a regular file (a FIFO
+    // would block the loading thread for good, a device never ends), or a
+    // picture larger than the game decodes. The message names the resource.
+    class UnusableFile : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     // The file a resource name stands for. Names come from content files and
     // scripts, so a name that would reach outside the resource folder (an
-    // absolute name, or more ".." steps than folders before them) is refused
-    // with a runtime error; the file itself need not exist.
+    // absolute name, more ".." steps than folders before them, or a link
+    // that leads out of the folder) is refused with a runtime error; the file
+    // itself need not exist.
     std::string getFilename(const std::string& name) const;
-    // Refuses, like getFilename, a name that leaves the resource folder.
+    // Refuses, like getFilename, a name that leaves the resource folder by
+    // its spelling.
     static void checkName(const std::string& name);
     // Whether a name stays inside the resource folder once "." and ".." are
     // resolved by their spelling (links are not followed).
     static bool staysInside(const std::string& name);
+    // Whether a name stays inside `folder`, by its spelling and once every
+    // link on the way is followed; the file itself need not exist.
+    static bool staysInside(const boost::filesystem::path& folder, const std::string& name);
     const boost::filesystem::path& getFolder() const { return folder; }
 
     // Cached loaders: the address stays valid until clearCaches().
@@ -91,18 +106,28 @@ public:
     template <typename T>
     std::optional<T> load(const std::string& name) const
     {
-        T resource;
-        if (!resource.loadFromFile(getFilename(name))) {
-            return std::nullopt;
+        const auto file = fileToRead(name);
+        if constexpr (std::is_same_v<T, sf::Texture>) {
+            auto texture = makeTexture(name, file);
+            if (!texture) {
+                return std::nullopt;
+            }
+            return std::move(*texture);
+        } else {
+            T resource;
+            if (!resource.loadFromFile(file)) {
+                return std::nullopt;
+            }
+            return resource;
         }
-        return resource;
     }
 
     template <typename T>
     std::unique_ptr<T> loadUniquePtr(const std::string& name) const
     {
+        const auto file = fileToRead(name);
         auto resource = std::make_unique<T>();
-        if (!resource->loadFromFile(getFilename(name))) {
+        if (!resource->loadFromFile(file)) {
             return nullptr;
         }
         return resource;
@@ -111,19 +136,25 @@ public:
     template <typename T>
     std::shared_ptr<T> loadPtr(const std::string& name) const
     {
-        auto resource = std::make_shared<T>();
-        if (!resource->loadFromFile(getFilename(name))) {
-            return nullptr;
+        const auto file = fileToRead(name);
+        if constexpr (std::is_same_v<T, sf::Texture>) {
+            return makeTexture(name, file);
+        } else {
+            auto resource = std::make_shared<T>();
+            if (!resource->loadFromFile(file)) {
+                return nullptr;
+            }
+            return resource;
         }
-        return resource;
     }
 
     // Opened for streaming, not read into memory.
     template <typename T>
     std::unique_ptr<T> openUniquePtr(const std::string& name) const
     {
+        const auto file = fileToRead(name);
         auto resource = std::make_unique<T>();
-        if (!resource->openFromFile(getFilename(name))) {
+        if (!resource->openFromFile(file)) {
             return nullptr;
         }
         return resource;
@@ -135,6 +166,14 @@ public:
     using FileStamp = std::pair<std::filesystem::file_time_type, std::uintmax_t>;
 
 private:
+    // getFilename's file, refused with UnusableFile when something other than
+    // a regular file (or a folder, which fails to load like a missing file)
+    // is there: SFML's loaders open by name and would block on a FIFO.
+    std::string fileToRead(const std::string& name) const;
+    // The picture as a texture; a picture larger than the game decodes, or
+    // than the graphics driver holds, is refused with UnusableFile.
+    static std::unique_ptr<sf::Texture> makeTexture(const std::string& name, const std::string& file);
+
     std::shared_ptr<Preloader> currentPreloader() const;
     // The sound's samples into `buffer`, from the preloader when it read them.
     bool fillSound(sf::SoundBuffer& buffer, const std::string& name) const;

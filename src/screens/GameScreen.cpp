@@ -268,7 +268,7 @@ SaveChecks GameScreen::saveChecks(ResourceManager& resourceManager)
         [](const std::string& name) { return std::ranges::find(sceneNames(), name) != sceneNames().end(); },
         [&resourceManager](const std::string& type) {
             const auto name = ItemFactory::descriptionName(type);
-            return ResourceManager::staysInside(name) &&
+            return ResourceManager::staysInside(resourceManager.getFolder(), name) &&
                    boost::filesystem::is_regular_file(resourceManager.getFilename(name));
         },
     };

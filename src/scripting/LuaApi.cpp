@@ -4,6 +4,7 @@
 #include "core/Logging.hpp"
 #include "bridge/LuaBridge.hpp"
 #include "bridge/LuaRegistry.hpp"
+#include "files/RegularFile.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "scripting/ScriptState.hpp"
 #include "ui/DescriptionText.hpp"
@@ -77,6 +78,12 @@ int textOnlyLoad(lua_State* L)
 // loadfile([filename [, mode [, env]]])
 int textOnlyLoadfile(lua_State* L)
 {
+    // A FIFO would block the game for good.
+    if (const char* name = lua_tostring(L, 1); name != nullptr && RegularFile::kindOf(name) == RegularFile::Kind::Other) {
+        luaL_pushfail(L);
+        lua_pushfstring(L, "cannot open %s: not a regular file", name);
+        return 2;
+    }
     pinTextMode(L, 2);
     return standardLoaders(L).loadfile(L);
 }
@@ -91,6 +98,9 @@ int textOnlyDofile(lua_State* L)
 {
     const char* name = luaL_optstring(L, 1, nullptr);
     lua_settop(L, 1);
+    if (name != nullptr && RegularFile::kindOf(name) == RegularFile::Kind::Other) {
+        return luaL_error(L, "cannot open %s: not a regular file", name);
+    }
     if (luaL_loadfilex(L, name, "t") != LUA_OK) {
         return lua_error(L);
     }

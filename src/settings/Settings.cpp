@@ -1,13 +1,12 @@
 #include "settings/Settings.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
-#include <boost/filesystem.hpp>
 #include <fmt/format.h>
 
+#include "files/RegularFile.hpp"
 #include "settings/AtomicFile.hpp"
 
 namespace qor {
@@ -83,12 +82,15 @@ std::size_t Settings::load(const std::string& path)
         throw std::runtime_error("cannot load empty settings file");
     }
     fileName = path;
-    boost::system::error_code error;
-    if (!boost::filesystem::exists(path, error)) {
+    // A FIFO or a device given as the settings file would block or never end.
+    const auto contents = dz::RegularFile::read(path, dz::RegularFile::DocumentLimit);
+    if (contents.kind == dz::RegularFile::Kind::Missing) {
         return 0;
     }
-    std::ifstream stream(path);
-    const auto document = nlohmann::json::parse(stream, keepShallow);
+    if (!contents.ok()) {
+        throw std::runtime_error(contents.about(path));
+    }
+    const auto document = nlohmann::json::parse(contents.bytes, keepShallow);
     std::size_t visited = 0;
     for (const auto& member : document.items()) {
         const std::string key = member.key();

@@ -2,6 +2,8 @@
 
 #include "core/Clock.hpp"
 #include "core/RandomSource.hpp"
+#include "files/RegularFile.hpp"
+#include "resources/PictureSize.hpp"
 #include "resources/ResourceManager.hpp"
 #include "traffic/PathFactory.hpp"
 #include "traffic/RoadNetwork.hpp"
@@ -31,15 +33,21 @@ const sf::Time Frame = sf::microseconds(16667);
 
 nlohmann::json readDocument(const boost::filesystem::path& file)
 {
-    std::ifstream stream(file.string());
-    if (!stream) {
-        throw std::runtime_error(fmt::format("could not read the map file '{}'", file.string()));
+    const auto contents = RegularFile::read(file.string(), RegularFile::DocumentLimit);
+    if (!contents.ok()) {
+        throw std::runtime_error(fmt::format("could not read the map file '{}': it {}", file.string(), contents.problem));
     }
-    return nlohmann::json::parse(stream);
+    return nlohmann::json::parse(contents.bytes);
 }
 
 sf::Vector2u pictureSize(const boost::filesystem::path& file)
 {
+    if (!RegularFile::isRegular(file.string())) {
+        throw std::runtime_error(fmt::format("could not read the map picture '{}': it is not a regular file", file.string()));
+    }
+    if (const auto problem = PictureSize::problemInFile(file.string()); !problem.empty()) {
+        throw std::runtime_error(fmt::format("the map picture '{}' {}", file.string(), problem));
+    }
     // Decoded on the processor only: no graphics context is needed.
     sf::Image picture;
     if (!picture.loadFromFile(file.string())) {

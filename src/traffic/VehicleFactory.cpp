@@ -4,6 +4,7 @@
 #include "core/Messages.hpp"
 #include "core/RandomSource.hpp"
 #include "core/SelectRandomly.hpp"
+#include "files/RegularFile.hpp"
 #include "resources/ResourceManager.hpp"
 #include "world/Background.hpp"
 
@@ -96,6 +97,9 @@ VehicleFactory::VehicleFactory(ResourceManager& resourceManager, std::shared_ptr
 {
     const std::string name = fmt::format("maps/{}.json", this->background->getName());
     const std::string filename = resourceManager.getFilename(name);
+    if (RegularFile::kindOf(filename) == RegularFile::Kind::Other) {
+        throw std::runtime_error(fmt::format("file '{}' is not a regular file", filename));
+    }
     if (!boost::filesystem::is_regular_file(filename)) {
         throw std::runtime_error(fmt::format("file '{}' not found", filename));
     }

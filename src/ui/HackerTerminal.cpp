@@ -43,6 +43,18 @@ std::string entryLine(const boost::filesystem::path& entry)
     return fmt::format("{:<30} [*********] {:>6}KB   00:00\n", entry.filename().string(), bytes / 1024);
 }
 
+// The terminal's font, or null: one that is there but cannot be used (a
+// FIFO, say) is told why and then treated like a missing one.
+std::unique_ptr<sf::Font> loadTerminalFont(ResourceManager& resources)
+{
+    try {
+        return resources.loadUniquePtr<sf::Font>("fonts/Anonymous.ttf");
+    } catch (const ResourceManager::UnusableFile& error) {
+        log::initializeLogger("Scene")->warn("{}", error.what());
+        return nullptr;
+    }
+}
+
 } // namespace
 
 HackerTerminal::HackerTerminal(ResourceManager& resources, sf::RenderTarget& renderTarget)
@@ -52,7 +64,7 @@ HackerTerminal::HackerTerminal(ResourceManager& resources, sf::RenderTarget& ren
 
 HackerTerminal::HackerTerminal(ResourceManager& resources, sf::RenderTarget& renderTarget,
                                const boost::filesystem::path& folder, const boost::gregorian::date& today)
-    : Screen(resources, renderTarget), font(resourceManager.loadUniquePtr<sf::Font>("fonts/Anonymous.ttf")),
+    : Screen(resources, renderTarget), font(loadTerminalFont(resourceManager)),
       transcript(std::make_shared<sf::Text>())
 {
     setVisible(false);

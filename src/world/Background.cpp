@@ -50,12 +50,17 @@ Background::Background(
     const std::string& name, ResourceManager& resources, sf::RenderTarget& target, sf::Vector2f tileSize)
     : tileSize(tileSize), name(name)
 {
-    texture = resources.loadUniquePtr<sf::Texture>("maps/" + name + ".png");
+    std::string why;
+    try {
+        texture = resources.loadUniquePtr<sf::Texture>("maps/" + name + ".png");
+    } catch (const ResourceManager::UnusableFile& error) {
+        why = fmt::format(": {}", error.what());
+    }
     if (texture) {
         setTexture(*texture, true);
     } else {
         // The scene still works without its ground; the author should hear of it.
-        log::initializeLogger("Scene")->warn("could not load map picture 'maps/{}.png'", name);
+        log::initializeLogger("Scene")->warn("could not load map picture 'maps/{}.png'{}", name, why);
     }
     mapJson = resources.getSharedJson("maps/" + name + ".json");
     initBackground(&target);
@@ -86,6 +91,15 @@ void Background::initBackground(const sf::RenderTarget* target)
     if (const auto tiles = settings.find("tiles"); tiles != settings.end()) {
         sf::Vector2f size;
         readVector(*tiles, size);
+        // The map is cut into picture size / tile size tiles, and the game
+        // keeps a record for each: a tile of 0.05 pixels makes billions. A
+        // size of 0 spans no tiles at all and is left as it is. Written so
+        // that NaN is refused too.
+        const auto usable = [](float side) { return side == 0.f || side >= 1.f; };
+        if (!usable(size.x) || !usable(size.y)) {
+            throw std::runtime_error(fmt::format(
+                "background: tiles of {}x{} pixels: a tile is at least 1 pixel wide and high", size.x, size.y));
+        }
         tileSize = size;
     }
     if (const auto position = settings.find("position"); position != settings.end()) {

@@ -1,6 +1,5 @@
 #include "world/ItemFactory.hpp"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <SFML/Graphics/Image.hpp>
@@ -8,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "files/RegularFile.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz {
@@ -74,11 +74,14 @@ ItemInfo ItemFactory::withoutTexture(ItemInfo info, const std::string& filename)
 ItemInfo ItemFactory::readDescription(const std::string& id) const
 {
     const std::string filename = resourceManager.getFilename(descriptionName(id));
-    if (!boost::filesystem::is_regular_file(filename)) {
+    const auto contents = RegularFile::read(filename, RegularFile::DocumentLimit);
+    if (contents.kind == RegularFile::Kind::Missing || contents.kind == RegularFile::Kind::Folder) {
         throw std::runtime_error(fmt::format("json file '{}' not found", filename));
     }
-    std::ifstream stream(filename);
-    const auto document = nlohmann::json::parse(stream, nullptr, false);
+    if (!contents.ok()) {
+        throw std::runtime_error(fmt::format("json file {}", contents.about(filename)));
+    }
+    const auto document = nlohmann::json::parse(contents.bytes, nullptr, false);
     if (!document.is_object()) {
         throw std::runtime_error(fmt::format("json file '{}' could not be loaded", filename));
     }

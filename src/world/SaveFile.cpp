@@ -9,6 +9,7 @@
 #include <boost/filesystem.hpp>
 #include <fmt/format.h>
 
+#include "files/RegularFile.hpp"
 #include "settings/AtomicFile.hpp"
 #include "settings/Settings.hpp"
 
@@ -50,20 +51,18 @@ bool SaveFile::exists() const
 
 SavedGame SaveFile::read(const SaveChecks& checks) const
 {
-    boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(filePath, error)) {
+    // Opened without blocking: a FIFO in place of the save is not a file.
+    const auto contents = RegularFile::read(filePath, LargestFile);
+    if (contents.kind != RegularFile::Kind::Regular) {
         throw SaveError("it is not a file");
     }
-    if (boost::filesystem::file_size(filePath, error) > LargestFile || error) {
+    if (contents.cut) {
         throw SaveError("the file is too large to be a saved game");
     }
-    std::ifstream stream(filePath, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
-    if (!stream) {
+    if (!contents.ok()) {
         throw SaveError("the file cannot be read");
     }
-    auto document = nlohmann::json::parse(text.str(), nullptr, false);
+    auto document = nlohmann::json::parse(contents.bytes, nullptr, false);
     if (document.is_discarded()) {
         throw SaveError("the file is not valid JSON");
     }

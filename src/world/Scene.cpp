@@ -106,7 +106,15 @@ void Scene::readMapFile()
 
 bool Scene::loadScript()
 {
-    const auto fileName = resourceManager.getFilename("lua/" + name + ".lua");
+    std::string fileName;
+    try {
+        fileName = resourceManager.getFilename("lua/" + name + ".lua");
+    } catch (const std::runtime_error& refused) {
+        // A link that leads out of the resource folder: the scene plays without it.
+        logger->error("could not load scene lua file '{}' because: {}",
+            (resourceManager.getFolder() / ("lua/" + name + ".lua")).string(), refused.what());
+        return false;
+    }
     boost::system::error_code error;
     if (!boost::filesystem::exists(fileName, error)) {
         logger->debug("No scene luafile found at {}", fileName);

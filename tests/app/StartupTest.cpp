@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/BuildInfo.hpp"
+#include "support/Fifo.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
@@ -274,6 +275,24 @@ TEST(Startup, InitSettingsCreatesOrReadsAndRemembersThePath)
     created->save();
     auto read = initSettings(path);
     EXPECT_EQ(read->value("audio.volume.sfx", 0u), 33u);
+}
+
+// Through the real program, under a watchdog: a FIFO given as the settings
+// file used to block the game before its first frame, for good.
+TEST(Startup, ASettingsFileThatIsAFifoEndsWithOneClearLineAndNoWait)
+{
+    TempDir dir;
+    const auto fifo = (dir / "config").string();
+    ASSERT_TRUE(dz::test::makeFifo(fifo));
+    const auto [output, status] = dz::test::runProgram("timeout -k 5 20 '" + std::string(DZ_GAME_BINARY)
+        + "' --config '" + fifo + "' --logfile '" + (dir / "game.log").string() + "' --resources '" DZ_RESOURCE_DIR
+        "' 2>&1");
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    // 124 is the watchdog's.
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("could not load settings file '" + fifo + "': '" + fifo + "' is not a regular file\n"),
+        std::string::npos)
+        << output;
 }
 
 } // namespace

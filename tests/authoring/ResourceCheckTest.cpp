@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/Fifo.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
 
@@ -22,8 +23,9 @@ namespace {
 namespace fs = boost::filesystem;
 using Json = nlohmann::json;
 
-// The game's resource folder as links in a temporary folder: a case damages
-// one file by writing a changed copy in place of its link.
+// The game's resource folder as hard links (or copies) in a temporary
+// folder: a case damages one file by writing a changed copy in place of its
+// link. Not symbolic links, which lead out of the folder.
 class LinkedResources {
 public:
     LinkedResources()
@@ -34,7 +36,11 @@ public:
             if (fs::is_directory(entry->path())) {
                 fs::create_directories(copy / relative.string());
             } else {
-                fs::create_symlink(entry->path(), copy / relative.string());
+                boost::system::error_code error;
+                fs::create_hard_link(entry->path(), copy / relative.string(), error);
+                if (error) {
+                    fs::copy_file(entry->path(), copy / relative.string());
+                }
             }
         }
     }
@@ -62,9 +68,32 @@ public:
 
     void remove(const std::string& name) const { fs::remove(copy / name); }
 
+    // A FIFO in place of the file (let go after a while should anyone block on it).
+    void fifo(const std::string& name) const
+    {
+        remove(name);
+        ASSERT_TRUE(dz::test::makeFifo((copy / name).string()));
+    }
+
+    // A link in place of the file to the shipped file, which lies outside this folder.
+    void linkOut(const std::string& name) const
+    {
+        remove(name);
+        fs::create_symlink(fs::path(DZ_RESOURCE_DIR) / name, copy / name);
+    }
+
 private:
     dz::test::TempDir copy;
 };
+
+// The PNG file's bytes with a header that claims 30000 x 30000 pixels.
+std::string hugePng(std::string bytes)
+{
+    for (const std::size_t at : {16u, 20u}) {
+        bytes.replace(at, 4, std::string("\x00\x00\x75\x30", 4));
+    }
+    return bytes;
+}
 
 int lineCount(const std::string& text)
 {
@@ -201,6 +230,37 @@ TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
                 folder.editJson("items/coin.json", [](Json& item) { item["states"][0]["frame-count"] = 99; });
             },
             [](const auto&) { return std::string("items/coin.json: the frames of state '"); }},
+        // Opening a FIFO blocks: the check must finish, naming it.
+        {"a scene script that is a FIFO",
+            [](const auto& folder) { folder.fifo("lua/Hospital.lua"); },
+            [](const auto&) { return std::string("lua/Hospital.lua: is not a regular file"); }},
+        {"a script no scene names that is a FIFO",
+            [](const auto& folder) { folder.fifo("lua/notes.lua"); },
+            [](const auto&) { return std::string("lua/notes.lua: is not a regular file"); }},
+        {"an item description that is a FIFO",
+            [](const auto& folder) { folder.fifo("items/coin.json"); },
+            [](const auto&) { return std::string("items/coin.json: is not a regular file"); }},
+        {"an item picture that is a FIFO",
+            [](const auto& folder) { folder.fifo("items/coin.png"); },
+            [](const auto&) { return std::string("items/coin.json: picture 'items/coin.png' is not a regular file"); }},
+        // The game refuses a link out of its folder; so does the check.
+        {"a scene script linked out of the folder",
+            [](const auto& folder) { folder.linkOut("lua/Zarvello.lua"); },
+            [](const auto&) { return std::string("lua/Zarvello.lua: leaves the resource folder"); }},
+        {"an item description linked out of the folder",
+            [](const auto& folder) { folder.linkOut("items/coin.json"); },
+            [](const auto&) { return std::string("items/coin.json: leaves the resource folder"); }},
+        {"an item picture linked out of the folder",
+            [](const auto& folder) { folder.linkOut("items/coin.png"); },
+            [](const auto&) { return std::string("items/coin.json: picture 'items/coin.png' leaves the resource folder"); }},
+        {"tiles of a fraction of a pixel",
+            [](const auto& folder) {
+                folder.editJson("maps/EuclidHouse.json", [](Json& map) { map["background"]["tiles"] = {{"x", 0.05}, {"y", 0.05}}; });
+            },
+            [](const auto&) { return std::string("maps/EuclidHouse.json: background: tiles of 0.05x0.05 pixels: a tile is at least 1 pixel"); }},
+        {"a map picture whose header claims 30000 x 30000 pixels",
+            [](const auto& folder) { folder.write("maps/Africa.png", hugePng(folder.read("maps/Africa.png"))); },
+            [](const auto&) { return std::string("maps/Africa.png: is 30000x30000 pixels, more than the 64 megapixels a picture may have"); }},
         {"a player default state that is not one of its states",
             [](const auto& folder) { folder.editJson("dabbo.json", [](Json& player) { player["default-state"] = "flying"; }); },
             [](const auto&) { return std::string("dabbo.json: the default state 'flying' is not one of its states"); }},
@@ -273,6 +333,24 @@ TEST(ResourceCheck, TheProgramChecksWithoutADisplayAScriptThatMakesItemsAtItsTop
     EXPECT_EQ(WEXITSTATUS(status), 0) << report;
     EXPECT_NE(report.find(": no problems\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("X11"), std::string::npos) << report;
+}
+
+// Through the real program, under a watchdog: a FIFO among the scripts used
+// to hang the check for good.
+TEST(ResourceCheck, TheProgramFinishesOnAFolderWithAFifoAndNamesIt)
+{
+    const dz::test::TempDir settings;
+    const LinkedResources damaged;
+    damaged.fifo("lua/notes.lua");
+    damaged.fifo("music/hospital.wav");
+    const auto [found, status] = dz::test::runProgram("timeout -k 5 20 '" + std::string(DZ_GAME_BINARY)
+        + "' --config '" + (settings / "config.json").string() + "' --check --resources '" + damaged.folder()
+        + "' 2>&1");
+    ASSERT_TRUE(WIFEXITED(status)) << found;
+    // 124 is the watchdog's.
+    EXPECT_EQ(WEXITSTATUS(status), 1) << found;
+    EXPECT_NE(found.find("lua/notes.lua: is not a regular file\n"), std::string::npos) << found;
+    EXPECT_NE(found.find("maps/Hospital.json: music 'music/hospital.wav' is not a regular file\n"), std::string::npos) << found;
 }
 
 } // namespace

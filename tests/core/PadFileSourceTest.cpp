@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/Fifo.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
 
@@ -196,6 +197,71 @@ TEST(PadFileSource, KeepsTheNameInTheStateItIsGivenFromReadToRead)
     EXPECT_EQ(state.name, "A Pad With A Long Name");
     EXPECT_FLOAT_EQ(state.stickY, -100.f);
     EXPECT_EQ(state.name.data(), storage) << "the name was allocated anew on a read that changed nothing";
+}
+
+// A FIFO blocks open() until a writer comes; a device such as /dev/zero never
+// ends. Neither is read: the pad is disconnected and the log says why, once.
+TEST(PadFileSource, WhatIsNoRegularFileIsNoPadAndIsNeverOpened)
+{
+    dz::test::TempDir folder;
+    const auto fifo = (folder / "pad").string();
+    ASSERT_TRUE(dz::test::makeFifo(fifo));
+    for (const auto& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        dz::test::LogCapture log("Gamepad");
+        dz::PadFileSource source(path);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(readOnce(source), "disconnected");
+        }
+        EXPECT_EQ(log.at("warning"),
+            std::vector<std::string>{
+                fmt::format("pad file '{}': is not a regular file; the pad reads as disconnected", path)});
+    }
+}
+
+// A file that grows without a newline: only the first LongestLine bytes
+// are read, and the log quotes a short excerpt, so a line that keeps growing
+// is told about a bounded number of times in a bounded number of bytes.
+TEST(PadFileSource, ALineThatKeepsGrowingIsReadAndToldInBoundedPieces)
+{
+    dz::test::LogCapture log("Gamepad");
+    dz::test::TempDir folder;
+    const auto path = (folder / "pad").string();
+    dz::PadFileSource source(path);
+    std::string line = "connected name=";
+    // From a short line to ten times the longest read, in place, as a
+    // runaway writer would.
+    for (std::size_t length = 100; length <= 10 * dz::PadFileSource::LongestLine; length += 100) {
+        line.resize(length, 'x');
+        folder.write("pad", line + " junk");
+        EXPECT_EQ(readOnce(source), "disconnected");
+    }
+    const auto warnings = log.at("warning");
+    std::size_t bytes = 0;
+    for (const auto& warning : warnings) {
+        bytes += warning.size();
+        EXPECT_LE(warning.size(), 300u) << warning.substr(0, 300);
+    }
+    // A field=value error quoting the line, and then the line too long.
+    EXPECT_LE(warnings.size(), 3u);
+    EXPECT_LE(bytes, 1000u);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.back(), fmt::format("pad file '{}': the first line is longer than {} bytes; the pad reads as "
+                                           "disconnected",
+                                   path, dz::PadFileSource::LongestLine));
+}
+
+TEST(PadFileSource, ALongFirstLineIsTooLongButWhatFollowsItIsNotRead)
+{
+    dz::test::TempDir folder;
+    const std::string good = "connected buttons=4";
+    const auto padded = good + std::string(dz::PadFileSource::LongestLine - good.size(), ' ');
+    dz::PadFileSource fits(folder.write("fits", padded + "\n" + std::string(100000, 'x')).string());
+    EXPECT_EQ(readOnce(fits), "connected '' stick 0,0 pad 0,0 buttons 4");
+    dz::test::LogCapture log("Gamepad");
+    dz::PadFileSource over(folder.write("over", padded + " \n").string());
+    EXPECT_EQ(readOnce(over), "disconnected");
+    EXPECT_EQ(log.at("warning").size(), 1u);
 }
 
 } // namespace

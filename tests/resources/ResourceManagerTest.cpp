@@ -1,11 +1,13 @@
 #include "resources/ResourceManager.hpp"
 
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
 
+#include "support/Fifo.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -141,6 +143,125 @@ TEST(ResourceNames, NoLoaderOpensAFileBesideTheFolder)
     EXPECT_THROW(resources.getJson((outer / "secret.json").string()), std::runtime_error);
     EXPECT_EQ(resources.getTexture("items/../../secret.png"), nullptr);
     EXPECT_EQ(resources.getSound("../secret.wav"), nullptr);
+}
+
+// What a loader does with `name`: "loaded", "empty", or the error's message.
+template <typename Load>
+std::string outcomeOf(Load load)
+{
+    try {
+        return load() ? "loaded" : "empty";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+// A link inside the folder may lead anywhere; where it really leads decides.
+TEST(ResourceNames, ALinkThatLeadsOutOfTheFolderIsRefusedLikeAClimbingName)
+{
+    namespace fs = boost::filesystem;
+    TempDir outer;
+    const auto folder = outer / "Resources";
+    outer.write("Resources/lua/real.lua", "x = 1");
+    outer.write("elsewhere/evil.lua", "os.exit(1)");
+    outer.write("elsewhere/secret.json", R"({"password": "swordfish"})");
+    sf::Image picture;
+    picture.create(2, 2, sf::Color::Red);
+    ASSERT_TRUE(picture.saveToFile((outer / "elsewhere/secret.png").string()));
+    fs::create_directories(folder / "items");
+    fs::create_symlink("real.lua", folder / "lua/alias.lua");
+    fs::create_symlink("../lua", folder / "items/scripts");
+    fs::create_symlink(outer / "elsewhere/evil.lua", folder / "lua/Zarvello.lua");
+    fs::create_symlink(outer / "elsewhere", folder / "items/etc");
+    fs::create_symlink(outer / "elsewhere/secret.png", folder / "items/coin.png");
+    // The folder itself may be reached through a link.
+    fs::create_symlink(folder, outer / "Linked");
+    for (const auto& root : {folder, outer / "Linked"}) {
+        SCOPED_TRACE(root.string());
+        const dz::ResourceManager resources{root, nullptr};
+        for (const std::string name : {"lua/real.lua", "lua/alias.lua", "items/scripts/real.lua", "lua/new.lua",
+                 "items/new/deeper.json", "items"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(dz::ResourceManager::staysInside(root, name));
+            EXPECT_EQ(resources.getFilename(name), (root / name).string());
+        }
+        for (const std::string name : {"lua/Zarvello.lua", "items/etc", "items/etc/secret.json",
+                 "items/etc/../etc/evil.lua", "items/etc/missing.json", "items/coin.png"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(dz::ResourceManager::staysInside(root, name));
+            EXPECT_EQ(outcomeOf([&] { return resources.getFilename(name).empty(); }),
+                "resource name '" + name + "' leaves the resource folder");
+        }
+        EXPECT_EQ(outcomeOf([&] { return resources.getJson("items/etc/secret.json"); }),
+            "resource name 'items/etc/secret.json' leaves the resource folder");
+        EXPECT_EQ(outcomeOf([&] { return resources.loadUniquePtr<sf::Texture>("items/coin.png"); }),
+            "resource name 'items/coin.png' leaves the resource folder");
+    }
+}
+
+// SFML's loaders open files by name: a FIFO would block them for good.
+TEST_F(Resources, AFileThatIsNoRegularFileIsRefusedNamingIt)
+{
+    for (const std::string name : {"items/pipe.png", "sounds/pipe.wav", "fonts/pipe.ttf", "maps/pipe.json"}) {
+        boost::filesystem::create_directories((dir / name).parent_path());
+        ASSERT_TRUE(dz::test::makeFifo((dir / name).string()));
+    }
+    const auto refused = [](const std::string& name) { return "resource file '" + name + "' is not a regular file"; };
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheTexture("items/pipe.png"); }), refused("items/pipe.png"));
+    EXPECT_EQ(outcomeOf([&] { return resources.load<sf::Texture>("items/pipe.png"); }), refused("items/pipe.png"));
+    EXPECT_EQ(outcomeOf([&] { return resources.loadPtr<sf::Texture>("items/pipe.png"); }), refused("items/pipe.png"));
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheSound("sounds/pipe.wav"); }), refused("sounds/pipe.wav"));
+    EXPECT_EQ(outcomeOf([&] { return resources.load<sf::SoundBuffer>("sounds/pipe.wav"); }), refused("sounds/pipe.wav"));
+    EXPECT_EQ(outcomeOf([&] { return resources.openUniquePtr<sf::Music>("sounds/pipe.wav"); }), refused("sounds/pipe.wav"));
+    EXPECT_EQ(outcomeOf([&] { return resources.load<sf::Font>("fonts/pipe.ttf"); }), refused("fonts/pipe.ttf"));
+    EXPECT_EQ(outcomeOf([&] { return resources.loadUniquePtr<sf::Font>("fonts/pipe.ttf"); }), refused("fonts/pipe.ttf"));
+    EXPECT_EQ(outcomeOf([&] { return resources.getJson("maps/pipe.json"); }), refused("maps/pipe.json"));
+    EXPECT_EQ(outcomeOf([&] { return resources.getSharedJson("maps/pipe.json"); }), refused("maps/pipe.json"));
+    // Read ahead, a FIFO is left to the loader, which refuses it.
+    resources.startPreload({"items/pipe.png"}, {"sounds/pipe.wav"});
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheTexture("items/pipe.png"); }), refused("items/pipe.png"));
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheSound("sounds/pipe.wav"); }), refused("sounds/pipe.wav"));
+    resources.endPreload();
+    // The refusal is a runtime error, as for a name that leaves the folder.
+    EXPECT_THROW(resources.getJson("maps/pipe.json"), dz::ResourceManager::UnusableFile);
+    EXPECT_THROW(resources.getJson("maps/pipe.json"), std::runtime_error);
+}
+
+// A small PNG file can claim a picture of gigabytes; the claim is read from
+// its header and refused before anything is decoded.
+TEST_F(Resources, APictureOverThePixelBudgetIsRefusedWithItsSize)
+{
+    std::string bytes = dir.read("items/coin.png");
+    for (const std::size_t at : {16u, 20u}) {
+        bytes.replace(at, 4, std::string("\x00\x00\x75\x30", 4));
+    }
+    dir.write("maps/huge.png", bytes);
+    const std::string expected = "picture 'maps/huge.png' is 30000x30000 pixels, more than the 64 megapixels a picture "
+                                 "may have";
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheTexture("maps/huge.png"); }), expected);
+    EXPECT_EQ(outcomeOf([&] { return resources.loadUniquePtr<sf::Texture>("maps/huge.png"); }), expected);
+    EXPECT_EQ(outcomeOf([&] { return resources.load<sf::Texture>("maps/huge.png"); }), expected);
+    resources.startPreload({"maps/huge.png"}, {}, true);
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheTexture("maps/huge.png"); }), expected);
+    resources.endPreload();
+    EXPECT_THROW(resources.cacheTexture("maps/huge.png"), dz::ResourceManager::UnusableFile);
+}
+
+// A picture within the pixel budget but wider than any texture the driver
+// makes: SFML would fail and the game would call the file missing.
+TEST_F(Resources, APictureWiderThanTheDriversTexturesIsRefusedWithItsSize)
+{
+    const unsigned longest = sf::Texture::getMaximumSize();
+    sf::Image wide;
+    wide.create(longest + 1, 1, sf::Color::Blue);
+    boost::filesystem::create_directories(dir / "maps");
+    ASSERT_TRUE(wide.saveToFile((dir / "maps/wide.png").string()));
+    const auto expected = "picture 'maps/wide.png' is " + std::to_string(longest + 1)
+        + "x1 pixels, more than the " + std::to_string(longest) + " pixels a side this graphics driver allows";
+    EXPECT_EQ(outcomeOf([&] { return resources.cacheTexture("maps/wide.png"); }), expected);
+    resources.startPreload({"maps/wide.png"}, {}, true);
+    EXPECT_EQ(outcomeOf([&] { return resources.loadUniquePtr<sf::Texture>("maps/wide.png"); }), expected);
+    resources.endPreload();
 }
 
 TEST_F(Resources, UncachedLoadersHandOutFreshObjectsOrNothing)

@@ -31,6 +31,7 @@
 #include "screens/GameScreen.hpp"
 #include "screens/LoadingScreen.hpp"
 #include "support/Display.hpp"
+#include "support/Fifo.hpp"
 #include "support/LoadingFailure.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
@@ -138,6 +139,43 @@ Damage hugeSoundHeader()
         put32(0xfffffff0u);
         header += std::string(64, '\0');
         replaceWith(file, header);
+    };
+}
+
+// A FIFO in place of the file: whoever opens it to read blocks until a
+// writer comes (the watcher lets a blocked reader go after a while, so a
+// case that fails does not hang).
+Damage fifo()
+{
+    return [](const fs::path& file) {
+        fs::remove(file);
+        ASSERT_TRUE(dz::test::makeFifo(file.string()));
+    };
+}
+
+// A link in place of the file to a file outside the resource folder holding `text`.
+Damage linkOut(std::string text)
+{
+    return [text](const fs::path& file) {
+        // Beside the resource folder, in the case's own temp folder.
+        auto outside = file.parent_path();
+        while (outside.filename() != "Resources") {
+            outside = outside.parent_path();
+        }
+        outside = outside.parent_path() / ("elsewhere-" + file.filename().string());
+        std::ofstream(outside.string(), std::ios::binary) << text;
+        fs::remove(file);
+        fs::create_symlink(outside, file);
+    };
+}
+
+// The file's own bytes, copied outside the resource folder and linked to.
+Damage linkOutToItself()
+{
+    return [](const fs::path& file) {
+        std::ifstream stream(fs::canonical(file).string(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        linkOut(bytes)(file);
     };
 }
 
@@ -280,7 +318,9 @@ protected:
     }
 
     // A resource folder that reads like the shipped one: folders are made,
-    // files are links to the shipped files, so damaging one replaces a link.
+    // files are hard links to the shipped files (copies where the file system
+    // has none), so damaging one replaces a link. Not symbolic links: the
+    // game refuses a link that leads out of its folder.
     static void mirror(const fs::path& from, const fs::path& to)
     {
         for (fs::recursive_directory_iterator entry(from), end; entry != end; ++entry) {
@@ -288,7 +328,11 @@ protected:
             if (fs::is_directory(entry->path())) {
                 fs::create_directories(target);
             } else {
-                fs::create_symlink(fs::canonical(entry->path()), target);
+                boost::system::error_code error;
+                fs::create_hard_link(fs::canonical(entry->path()), target, error);
+                if (error) {
+                    fs::copy_file(fs::canonical(entry->path()), target);
+                }
             }
         }
     }
@@ -396,10 +440,12 @@ protected:
     void runCases(const std::vector<Case>& cases)
     {
         check(cases, [this](const Case& entry) {
-            dz::test::TempDir folder;
-            mirror(DZ_RESOURCE_DIR, folder.path());
+            dz::test::TempDir temp;
+            // A folder of its own, so that a case can put files beside it.
+            const auto folder = temp / "Resources";
+            mirror(DZ_RESOURCE_DIR, folder);
             entry.damage(folder / entry.file);
-            return play(folder.path(), entry.exercise);
+            return play(folder, entry.exercise);
         });
     }
 
@@ -539,6 +585,18 @@ TEST_F(BadContentTest, MapFiles)
         {"map JSON", "invalid syntax", "maps/Hospital.json", content("[1, 2"), refused, "maps/Hospital.json"},
         {"map JSON", "wrong types", "maps/Hospital.json",
             editJson([](json& map) { map["player"]["stepsize"] = "fast"; }), refused, "maps/Hospital.json"},
+        // Tiles of a fraction of a pixel make billions of them.
+        {"map JSON", "tiny tiles", "maps/Hospital.json",
+            editJson([](json& map) { map["background"]["tiles"] = {{"x", 0.05}, {"y", 0.05}}; }), refused,
+            "scene 'Hospital' (maps/Hospital.json): background: tiles of 0.05x0.05 pixels: a tile is at least 1 pixel"},
+        {"map JSON", "tiny tiles", "maps/Zarvello.json",
+            editJson([](json& map) { map["background"]["tiles"] = {{"x", 0.01}, {"y", 16}}; }), refused,
+            "scene 'Zarvello' (maps/Zarvello.json): background: tiles of 0.01x16 pixels"},
+        // Opening a FIFO blocks: never opened, it reads as a file that is not there.
+        {"map JSON", "FIFO", "maps/Zarvello.json", fifo(), refused,
+            "resource file 'maps/Zarvello.json' is not a regular file"},
+        {"map JSON", "link out of the folder", "maps/Hospital.json", linkOutToItself(), refused,
+            "resource name 'maps/Hospital.json' leaves the resource folder"},
     });
     // Names that climb out of the resource folder are refused, naming the map.
     runCases({
@@ -569,7 +627,12 @@ TEST_F(BadContentTest, MapPictures)
         {"map picture", "wrong type", "maps/Hospital.png", content("RIFF....WAVEfmt "), plays,
             "could not load map picture 'maps/Hospital.png'"},
         {"map picture", "huge header", "maps/Hospital.png", hugePictureHeader(), plays,
-            "could not load map picture 'maps/Hospital.png'"},
+            "could not load map picture 'maps/Hospital.png': picture 'maps/Hospital.png' is 30000x30000 pixels, more "
+            "than the 64 megapixels a picture may have"},
+        {"map picture", "FIFO", "maps/Hospital.png", fifo(), plays,
+            "could not load map picture 'maps/Hospital.png': resource file 'maps/Hospital.png' is not a regular file"},
+        {"map picture", "link out of the folder", "maps/Hospital.png", linkOutToItself(), refused,
+            "resource name 'maps/Hospital.png' leaves the resource folder"},
     });
 }
 
@@ -593,6 +656,15 @@ TEST_F(BadContentTest, ItemDescriptionsAndPictures)
         {"item picture", "empty", "items/mime.png", content(""), refused, "items/mime.png"},
         {"item picture", "invalid syntax", "items/mime.png", truncated(), refused, "items/mime.png"},
         {"item picture", "wrong type", "items/mime.png", content("not a picture"), refused, "items/mime.png"},
+        {"item picture", "huge header", "items/mime.png", hugePictureHeader(), refused,
+            "picture 'items/mime.png' is 30000x30000 pixels, more than the 64 megapixels a picture may have"},
+        {"item picture", "FIFO", "items/mime.png", fifo(), refused,
+            "resource file 'items/mime.png' is not a regular file"},
+        {"item picture", "link out of the folder", "items/mime.png", linkOutToItself(), refused,
+            "resource name 'items/mime.png' leaves the resource folder"},
+        {"item JSON", "FIFO", "items/mime.json", fifo(), refused, "items/mime.json' is not a regular file"},
+        {"item JSON", "link out of the folder", "items/mime.json", linkOutToItself(), refused,
+            "resource name 'items/mime.json' leaves the resource folder"},
     });
 }
 
@@ -667,6 +739,22 @@ TEST_F(BadContentTest, SceneScripts)
             "could not load 'require' lua file", "error"},
         {"required script", "missing", "lua/common.lua", missing(), plays, "could not load 'require' lua file",
             "error"},
+        // A FIFO would block the loading thread; a link out of the folder
+        // would run a script from anywhere.
+        {"scene script", "FIFO", "lua/Hospital.lua", fifo(), plays,
+            "could not load scene lua file '*lua/Hospital.lua' because: '*lua/Hospital.lua' is not a regular file",
+            "error"},
+        {"scene script", "link out of the folder", "lua/Zarvello.lua", linkOut("error('the outside script ran')"),
+            plays, "could not load scene lua file '*lua/Zarvello.lua' because: resource name 'lua/Zarvello.lua' "
+                   "leaves the resource folder",
+            "error"},
+        {"required script", "FIFO", "lua/common.lua", fifo(), plays,
+            "could not load 'require' lua file '*lua/common.lua' because: *'*lua/common.lua' is not a regular file",
+            "error"},
+        {"required script", "link out of the folder", "lua/common.lua", linkOut("error('the outside script ran')"),
+            plays, "could not load 'require' lua file '*lua/common.lua' because: *resource name 'lua/common.lua' "
+                   "leaves the resource folder",
+            "error"},
         // Scripts that would hang the game, eat the machine's memory, free
         // objects still in use or open windows while the game is being built:
         // each is stopped with a script error and the game plays on.
@@ -732,6 +820,9 @@ TEST_F(BadContentTest, Fonts)
         {"font", "missing", "fonts/Anonymous.ttf", missing(), plays, "could not load font 'fonts/Anonymous.ttf'"},
         // FreeType opens a cut-off font and reads its glyphs lazily: no warning, and no crash either.
         {"font", "invalid syntax", "fonts/Anonymous.ttf", truncated(), plays, ""},
+        {"font", "FIFO", "fonts/hobo.ttf", fifo(), refused, "resource file 'fonts/hobo.ttf' is not a regular file"},
+        {"font", "FIFO", "fonts/Anonymous.ttf", fifo(), plays,
+            "resource file 'fonts/Anonymous.ttf' is not a regular file"},
     });
 }
 
@@ -758,5 +849,10 @@ TEST_F(BadContentTest, SoundsAndMusic)
         {"music", "wrong type", "music/zarvello.wav", pictureInstead(), plays,
             "could not load audio file 'music/zarvello.wav'"},
         {"music", "huge header", "music/zarvello.wav", hugeSoundHeader(), plays, ""},
+        // A FIFO blocks whoever opens it: the game plays on in silence.
+        {"sound", "FIFO", "sounds/pickup.wav", fifo(), plays,
+            "could not load audio file 'sounds/pickup.wav': resource file 'sounds/pickup.wav' is not a regular file"},
+        {"music", "FIFO", "music/zarvello.wav", fifo(), plays,
+            "could not load audio file 'music/zarvello.wav': resource file 'music/zarvello.wav' is not a regular file"},
     });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Startup.hpp"
+#include "support/Fifo.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -197,6 +198,21 @@ TEST(Settings, MissingFileLoadsNothingAndIsCreatedBySave)
     EXPECT_EQ(settings->load(file), 0u);
     settings->save();
     EXPECT_EQ(dir.read("new-config"), DefaultFile);
+}
+
+// A FIFO would block the game before its first frame and /dev/zero would
+// fill the memory: neither is read, and loading says which file it was.
+TEST(Settings, WhatIsNoRegularFileIsRefusedWithoutBeingRead)
+{
+    TempDir dir;
+    const auto fifo = (dir / "config").string();
+    ASSERT_TRUE(dz::test::makeFifo(fifo));
+    boost::filesystem::create_directory(dir / "folder");
+    for (const auto& path : {fifo, std::string("/dev/zero"), (dir / "folder").string()}) {
+        SCOPED_TRACE(path);
+        auto settings = registerSettings();
+        EXPECT_EQ(messageOf<std::runtime_error>([&] { settings->load(path); }), "'" + path + "' is not a regular file");
+    }
 }
 
 TEST(Settings, EmptyPathsAreRejected)

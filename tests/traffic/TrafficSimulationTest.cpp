@@ -1,15 +1,19 @@
 #include "traffic/TrafficSimulation.hpp"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include <boost/filesystem.hpp>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "core/Clock.hpp"
+#include "support/Fifo.hpp"
 #include "support/RunProgram.hpp"
 #include "support/TempDir.hpp"
 #include "traffic/TownKit.hpp"
@@ -81,6 +85,38 @@ TEST(TrafficSimulation, RefusesBadArgumentsAndMissingFiles)
         EXPECT_NE(status, 0);
         EXPECT_NE(output.find("dz-traffic-sim: "), std::string::npos) << output;
     }
+}
+
+// Under a watchdog: a FIFO would block the program for good, and a picture
+// header claiming 30000 x 30000 pixels would be decoded into gigabytes.
+TEST(TrafficSimulation, AFifoOrAHugePictureIsRefusedNamingTheFile)
+{
+    const dz::test::TempDir folder;
+    const auto map = dz::test::Town::writeFiles(folder, crossTown(), 40, 30);
+    const auto run = [&map] {
+        return runProgram(fmt::format("timeout -k 5 20 '{}' --map '{}' --minutes 1 2>&1", DZ_TRAFFIC_SIM, map));
+    };
+    std::string picture = folder.read("maps/Town.png");
+    for (const std::size_t at : {16u, 20u}) {
+        picture.replace(at, 4, std::string("\x00\x00\x75\x30", 4));
+    }
+    folder.write("maps/Town.png", picture);
+    const auto [huge, hugeStatus] = run();
+    ASSERT_TRUE(WIFEXITED(hugeStatus)) << huge;
+    EXPECT_EQ(WEXITSTATUS(hugeStatus), 1) << huge;
+    EXPECT_NE(huge.find(fmt::format("the map picture '{}' is 30000x30000 pixels, more than the 64 megapixels",
+                  (folder / "maps/Town.png").string())),
+        std::string::npos)
+        << huge;
+
+    boost::filesystem::remove(map);
+    ASSERT_TRUE(dz::test::makeFifo(map));
+    const auto [fifo, fifoStatus] = run();
+    ASSERT_TRUE(WIFEXITED(fifoStatus)) << fifo;
+    EXPECT_EQ(WEXITSTATUS(fifoStatus), 1) << fifo;
+    EXPECT_NE(fifo.find(fmt::format("could not read the map file '{}': it is not a regular file", map)),
+        std::string::npos)
+        << fifo;
 }
 
 TEST(TrafficSimulation, AKindThatWouldNeverArriveIsRefusedNamingItAndTheMapFile)

@@ -4,6 +4,7 @@
 #include "core/SelectRandomly.hpp"
 #include "resources/ResourceManager.hpp"
 #include "support/Display.hpp"
+#include "support/Fifo.hpp"
 #include "support/RecordingAudio.hpp"
 #include "support/SfmlPrinters.hpp"
 #include "support/SpriteSheet.hpp"
@@ -124,6 +125,20 @@ TEST_F(VehicleFactoryTest, MissingMapFileIsAnError)
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(error.what(), expected);
+    }
+}
+
+// A FIFO would block whoever opens it; it is no map file, and not a missing one either.
+TEST_F(VehicleFactoryTest, AMapFileThatIsAFifoIsAnErrorSayingSo)
+{
+    background = std::make_shared<dz::Background>("nowhere", resources, canvas);
+    const auto file = resources.getFilename("maps/nowhere.json");
+    ASSERT_TRUE(dz::test::makeFifo(file));
+    try {
+        VehicleFactory factory(resources, background);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), fmt::format("file '{}' is not a regular file", file));
     }
 }
 
