@@ -19,6 +19,7 @@
 #include "bridge/Interpreter.hpp"
 #include "bridge/LuaBridge.hpp"
 #include "core/Logging.hpp"
+#include "core/Messages.hpp"
 #include "core/TextScan.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
@@ -396,6 +397,8 @@ void ResourceCheck::checkScene(const std::string& scene, const std::set<std::str
                 problem(file, fmt::format("the player's state '{}' is not one of the states in {}", avatar.state,
                                   PlayerFile));
             }
+        } else {
+            problem(file, message::missingPlayerRecord());
         }
         if (map->contains("background-music")) {
             const auto music = map->at("background-music").get<BackgroundMusic>();

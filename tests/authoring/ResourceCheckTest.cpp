@@ -152,6 +152,9 @@ TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
                 folder.editJson("maps/Hospital.json", [](Json& map) { map["player"]["state"] = "flying"; });
             },
             [](const auto&) { return std::string("maps/Hospital.json: the player's state 'flying' is not one of the states in dabbo.json"); }},
+        {"a map without the player's record",
+            [](const auto& folder) { folder.editJson("maps/Hospital.json", [](Json& map) { map.erase("player"); }); },
+            [](const auto&) { return std::string("maps/Hospital.json: the map has no \"player\" record"); }},
         {"a missing map picture", [](const auto& folder) { folder.remove("maps/Africa.png"); },
             [](const auto&) { return std::string("maps/Africa.json: picture 'maps/Africa.png' does not exist"); }},
         {"a vehicle kind slower at its fastest than at its slowest",

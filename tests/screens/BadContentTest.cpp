@@ -539,6 +539,9 @@ TEST_F(BadContentTest, MapFiles)
         {"map JSON", "invalid syntax", "maps/Hospital.json", content("[1, 2"), refused, "maps/Hospital.json"},
         {"map JSON", "wrong types", "maps/Hospital.json",
             editJson([](json& map) { map["player"]["stepsize"] = "fast"; }), refused, "maps/Hospital.json"},
+        // Without it the player would arrive invisible in the map's corner.
+        {"map JSON", "no player record", "maps/Hospital.json", editJson([](json& map) { map.erase("player"); }),
+            refused, "scene 'Hospital' (maps/Hospital.json): the map has no \"player\" record"},
     });
     // Names that climb out of the resource folder are refused, naming the map.
     runCases({
