@@ -44,11 +44,36 @@ constexpr const char* PlayerFile = "dabbo.json";
 constexpr const char* PlayerTexture = "textures/dabbo.png";
 
 // The line of a byte offset in a text, counted from 1.
-int lineOf(std::string_view text, std::size_t offset)
+int lineOf(const std::string& text, std::size_t offset)
 {
     offset = std::min(offset, text.size());
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
+
+// Lines of byte offsets that come in order, each counted from the last, so a
+// script with a finding on every line is still read once.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : text(text) {}
+
+    int at(std::size_t offset)
+    {
+        offset = std::min(offset, text.size());
+        if (offset < counted) {
+            counted = 0;
+            line = 1;
+        }
+        line += static_cast<int>(std::count(text.begin() + static_cast<long>(counted),
+            text.begin() + static_cast<long>(offset), '\n'));
+        counted = offset;
+        return line;
+    }
+
+private:
+    std::string_view text;
+    std::size_t counted = 0;
+    int line = 1;
+};
 
 // The parser's message without its "[json.exception…] parse error at line
 // 3, column 5: " preamble, which the report says in its own way.
@@ -513,6 +538,7 @@ void ResourceCheck::checkScriptLiterals(const std::string& file)
 // Every "sounds/…" or "music/…" string literal names a file that must exist.
 void ResourceCheck::checkNamedAudio(const std::string& file, std::string_view text)
 {
+    LineCounter lines(text);
     for (auto quote = text.find_first_of("\"'"); quote != std::string_view::npos;
          quote = text.find_first_of("\"'", quote + 1)) {
         const std::size_t start = quote + 1;
@@ -524,10 +550,10 @@ void ResourceCheck::checkNamedAudio(const std::string& file, std::string_view te
         const std::size_t folderEnd = rest.find('/') + start + 1;
         const std::size_t end = scan::runForward(text, start, scan::inPath);
         if (end < text.size() && scan::inPath(text[end])) {
-            problem(file, lineOf(text, quote),
+            problem(file, lines.at(quote),
                 fmt::format("a {} named in a literal of over {} characters", what, scan::MaxToken));
         } else if (end > folderEnd && end < text.size() && scan::isQuote(text[end])) {
-            needFile(std::string(text.substr(start, end - start)), file, lineOf(text, quote), what);
+            needFile(std::string(text.substr(start, end - start)), file, lines.at(quote), what);
             quote = end;
         }
     }
@@ -537,6 +563,7 @@ void ResourceCheck::checkNamedAudio(const std::string& file, std::string_view te
 void ResourceCheck::checkItemCalls(const std::string& file, std::string_view text)
 {
     ItemCalls calls(text);
+    LineCounter lines(text);
     std::size_t from = 0;
     for (auto call = calls.find(from); call; call = calls.find(from)) {
         const auto [at, function] = *call;
@@ -545,7 +572,7 @@ void ResourceCheck::checkItemCalls(const std::string& file, std::string_view tex
         if (open >= text.size() || text[open] != '(') {
             continue;
         }
-        const int line = lineOf(text, at);
+        const int line = lines.at(at);
         const std::size_t quote = scan::skipSpace(text, open + 1);
         from = quote;
         const std::size_t close = quote < text.size() && scan::isQuote(text[quote])
@@ -575,6 +602,7 @@ void ResourceCheck::checkItemCalls(const std::string& file, std::string_view tex
 void ResourceCheck::checkAudioCalls(const std::string& file, std::string_view text)
 {
     constexpr std::string_view Audio = "Audio.";
+    LineCounter lines(text);
     for (auto at = text.find(Audio); at != std::string_view::npos; at = text.find(Audio, at + 1)) {
         std::size_t next = at + Audio.size();
         const auto word = [&text, &next](std::initializer_list<std::string_view> choices) -> std::string_view {
@@ -608,7 +636,7 @@ void ResourceCheck::checkAudioCalls(const std::string& file, std::string_view te
             const auto lineEnd = text.find('\n', argument);
             given = std::string(text.substr(argument, std::min(lineEnd, argument + 80) - argument)) + "...";
         }
-        note(file, lineOf(text, at),
+        note(file, lines.at(at),
             fmt::format("the file given to Audio.{}.{} ({}) is worked out while the script runs and was not checked",
                 kind.substr(0, kind.size() - 1), verb, given));
     }
