@@ -1,10 +1,10 @@
 #include "authoring/ResourceCheck.hpp"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -19,6 +19,8 @@
 #include "bridge/Interpreter.hpp"
 #include "bridge/LuaBridge.hpp"
 #include "core/Logging.hpp"
+#include "core/Messages.hpp"
+#include "core/TextScan.hpp"
 #include "files/RegularFile.hpp"
 #include "resources/PictureSize.hpp"
 #include "resources/ResourceManager.hpp"
@@ -50,6 +52,31 @@ int lineOf(const std::string& text, std::size_t offset)
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
+// Lines of byte offsets that come in order, each counted from the last, so a
+// script with a finding on every line is still read once.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : text(text) {}
+
+    int at(std::size_t offset)
+    {
+        offset = std::min(offset, text.size());
+        if (offset < counted) {
+            counted = 0;
+            line = 1;
+        }
+        line += static_cast<int>(std::count(text.begin() + static_cast<long>(counted),
+            text.begin() + static_cast<long>(offset), '\n'));
+        counted = offset;
+        return line;
+    }
+
+private:
+    std::string_view text;
+    std::size_t counted = 0;
+    int line = 1;
+};
+
 // The parser's message without its "[json.exception…] parse error at line
 // 3, column 5: " preamble, which the report says in its own way.
 std::string parseMessage(const std::string& what)
@@ -74,16 +101,50 @@ struct ScriptPosition {
 
 std::optional<ScriptPosition> scriptPosition(const std::string& message)
 {
-    static const std::regex Position(R"(([^\s'"]*\.lua):(\d+): )");
-    std::smatch found;
-    if (!std::regex_search(message, found, Position)) {
+    const auto found = scan::findLinePosition(message);
+    if (!found) {
         return std::nullopt;
     }
-    std::string path = found[1].str();
+    const std::size_t start = scan::runBackward(message, found->dot, scan::inPath);
+    std::string path = message.substr(start, found->dot + 4 - start);
     const auto folder = path.rfind("lua/");
     path = folder == std::string::npos ? "lua/" + fs::path(path).filename().string() : path.substr(folder);
-    return ScriptPosition{path, std::stoi(found[2].str()), found.suffix().str()};
+    return ScriptPosition{path, found->line, message.substr(found->end)};
 }
+
+// The script functions whose first argument names an item type.
+constexpr std::array<std::string_view, 3> ItemFunctions{"createItem", "hasItemByName", "removeItemByName"};
+
+// Finds the item functions' names in a text in order, each name's next
+// place kept, so a long script is read once per name.
+class ItemCalls {
+public:
+    explicit ItemCalls(std::string_view text) : text(text)
+    {
+        for (std::size_t index = 0; index < ItemFunctions.size(); ++index) {
+            next[index] = text.find(ItemFunctions[index]);
+        }
+    }
+
+    // The first name at or after `from`, and its place.
+    std::optional<std::pair<std::size_t, std::string_view>> find(std::size_t from)
+    {
+        std::optional<std::pair<std::size_t, std::string_view>> first;
+        for (std::size_t index = 0; index < ItemFunctions.size(); ++index) {
+            if (next[index] < from) {
+                next[index] = text.find(ItemFunctions[index], from);
+            }
+            if (next[index] != std::string_view::npos && (!first || next[index] < first->first)) {
+                first = std::pair{next[index], ItemFunctions[index]};
+            }
+        }
+        return first;
+    }
+
+private:
+    std::string_view text;
+    std::array<std::size_t, ItemFunctions.size()> next{};
+};
 
 // Collects what the scripts' logger reports while the checker runs them,
 // instead of printing it.
@@ -407,6 +468,8 @@ void ResourceCheck::checkScene(const std::string& scene, const std::set<std::str
                 problem(file, fmt::format("the player's state '{}' is not one of the states in {}", avatar.state,
                                   PlayerFile));
             }
+        } else {
+            problem(file, message::missingPlayerRecord());
         }
         if (map->contains("background-music")) {
             const auto music = map->at("background-music").get<BackgroundMusic>();
@@ -512,34 +575,115 @@ void ResourceCheck::checkTraffic(const std::string& file, const Json& map, sf::V
 void ResourceCheck::checkScriptLiterals(const std::string& file)
 {
     const std::string text = RegularFile::read((folder / file).string(), RegularFile::DocumentLimit).bytes;
-    static const std::regex Named(R"re(["']((sounds|music)/[^"'\s]+)["'])re");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), Named); match != std::sregex_iterator(); ++match) {
-        const int line = lineOf(text, static_cast<std::size_t>(match->position(0)));
-        needFile((*match)[1].str(), file, line, (*match)[2].str() == "music" ? "music" : "sound");
-    }
-    static const std::regex ItemCall(R"re((createItem|hasItemByName|removeItemByName)\s*\(\s*(["']([^"']*)["'])?)re");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), ItemCall); match != std::sregex_iterator();
-         ++match) {
-        const int line = lineOf(text, static_cast<std::size_t>(match->position(0)));
-        if (!(*match)[2].matched) {
-            note(file, line, fmt::format("the item type given to {} is worked out while the script runs and was not "
-                                         "checked",
-                                 (*match)[1].str()));
+    checkNamedAudio(file, text);
+    checkItemCalls(file, text);
+    checkAudioCalls(file, text);
+}
+
+// Every "sounds/…" or "music/…" string literal names a file that must exist.
+void ResourceCheck::checkNamedAudio(const std::string& file, std::string_view text)
+{
+    LineCounter lines(text);
+    for (auto quote = text.find_first_of("\"'"); quote != std::string_view::npos;
+         quote = text.find_first_of("\"'", quote + 1)) {
+        const std::size_t start = quote + 1;
+        const std::string_view rest = text.substr(start);
+        const char* const what = rest.starts_with("sounds/") ? "sound" : rest.starts_with("music/") ? "music" : nullptr;
+        if (what == nullptr) {
             continue;
         }
-        const auto type = (*match)[3].str();
+        const std::size_t folderEnd = rest.find('/') + start + 1;
+        const std::size_t end = scan::runForward(text, start, scan::inPath);
+        if (end < text.size() && scan::inPath(text[end])) {
+            problem(file, lines.at(quote),
+                fmt::format("a {} named in a literal of over {} characters", what, scan::MaxToken));
+        } else if (end > folderEnd && end < text.size() && scan::isQuote(text[end])) {
+            needFile(std::string(text.substr(start, end - start)), file, lines.at(quote), what);
+            quote = end;
+        }
+    }
+}
+
+// The item functions given a literal type must name a type with a description.
+void ResourceCheck::checkItemCalls(const std::string& file, std::string_view text)
+{
+    ItemCalls calls(text);
+    LineCounter lines(text);
+    std::size_t from = 0;
+    for (auto call = calls.find(from); call; call = calls.find(from)) {
+        const auto [at, function] = *call;
+        from = at + 1;
+        const std::size_t open = scan::skipSpace(text, at + function.size());
+        if (open >= text.size() || text[open] != '(') {
+            continue;
+        }
+        const int line = lines.at(at);
+        const std::size_t quote = scan::skipSpace(text, open + 1);
+        from = quote;
+        const std::size_t close = quote < text.size() && scan::isQuote(text[quote])
+            ? scan::runForward(text, quote + 1, [](char c) { return !scan::isQuote(c); })
+            : text.size();
+        if (close < text.size() && !scan::isQuote(text[close])) {
+            problem(file, line,
+                fmt::format("the item type given to {} is over {} characters long", function, scan::MaxToken));
+            continue;
+        }
+        if (close >= text.size()) {
+            note(file, line, fmt::format("the item type given to {} is worked out while the script runs and was not "
+                                         "checked",
+                                 function));
+            continue;
+        }
+        from = close + 1;
+        const std::string type(text.substr(quote + 1, close - quote - 1));
         if (!exists(ItemFactory::descriptionName(type))) {
             problem(file, line, fmt::format("item type '{}' has no description ({})", type,
                                     ItemFactory::descriptionName(type)));
         }
     }
-    static const std::regex AudioCall(R"re(Audio\.(Sound|Music)\.(cache|play)\s*\(\s*([^"'\s)][^)]*)\))re");
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), AudioCall); match != std::sregex_iterator();
-         ++match) {
-        const int line = lineOf(text, static_cast<std::size_t>(match->position(0)));
-        note(file, line, fmt::format("the file given to Audio.{}.{} ({}) is worked out while the script runs and was "
-                                     "not checked",
-                             (*match)[1].str(), (*match)[2].str(), (*match)[3].str()));
+}
+
+// A sound or tune whose name the script computes cannot be checked; say so.
+void ResourceCheck::checkAudioCalls(const std::string& file, std::string_view text)
+{
+    constexpr std::string_view Audio = "Audio.";
+    LineCounter lines(text);
+    for (auto at = text.find(Audio); at != std::string_view::npos; at = text.find(Audio, at + 1)) {
+        std::size_t next = at + Audio.size();
+        const auto word = [&text, &next](std::initializer_list<std::string_view> choices) -> std::string_view {
+            for (const auto choice : choices) {
+                if (text.substr(next).starts_with(choice)) {
+                    next += choice.size();
+                    return choice;
+                }
+            }
+            return {};
+        };
+        const auto kind = word({"Sound.", "Music."});
+        const auto verb = kind.empty() ? std::string_view() : word({"cache", "play"});
+        if (verb.empty()) {
+            continue;
+        }
+        const std::size_t open = scan::skipSpace(text, next);
+        if (open >= text.size() || text[open] != '(') {
+            continue;
+        }
+        const std::size_t argument = scan::skipSpace(text, open + 1);
+        if (argument >= text.size() || !scan::inPath(text[argument]) || text[argument] == ')') {
+            continue;
+        }
+        const auto close = scan::findWithin(text, argument, ')');
+        std::string given;
+        if (close) {
+            given = text.substr(argument, *close - argument);
+        } else {
+            // Too long, or never closed: its first line is enough to find it by.
+            const auto lineEnd = text.find('\n', argument);
+            given = std::string(text.substr(argument, std::min(lineEnd, argument + 80) - argument)) + "...";
+        }
+        note(file, lines.at(at),
+            fmt::format("the file given to Audio.{}.{} ({}) is worked out while the script runs and was not checked",
+                kind.substr(0, kind.size() - 1), verb, given));
     }
 }
 

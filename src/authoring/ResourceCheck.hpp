@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SFML/System/Vector2.hpp>
@@ -87,6 +88,9 @@ private:
     // Names in string literals: sounds and music that must exist, item
     // types scripts make or look for.
     void checkScriptLiterals(const std::string& file);
+    void checkNamedAudio(const std::string& file, std::string_view text);
+    void checkItemCalls(const std::string& file, std::string_view text);
+    void checkAudioCalls(const std::string& file, std::string_view text);
 
     boost::filesystem::path folder;
     ContentReport report;

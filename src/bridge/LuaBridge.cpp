@@ -121,6 +121,8 @@ int callInProtectedMode(lua_State* L)
 LuaValue resultAt(lua_State* L, int index)
 {
     switch (lua_type(L, index)) {
+    case LUA_TNIL:
+        return {};
     case LUA_TBOOLEAN:
         return {LUA_TBOOLEAN, lua_toboolean(L, index) != 0};
     case LUA_TNUMBER:

@@ -27,7 +27,7 @@ using LuaValues = std::vector<LuaValue>;
 // Throws std::runtime_error "unsupported parameter type" for an argument tag
 // it cannot pass, boost::bad_any_cast for a payload that does not match its
 // tag (the function is then not called), and "unsupported return type" for a
-// result that is not a boolean, number or string. The interpreter's stack is
+// result that is not nil, a boolean, a number or a string. The interpreter's stack is
 // back at its height from before the call in every case.
 std::optional<LuaValues> CallLuaFunction(lua_State* L, std::string_view function, std::string_view table,
                                          const LuaValues& arguments);

@@ -9,6 +9,7 @@ namespace dz {
 // One value crossing between the engine and a script. `type` is the
 // interpreter's type code, which decides what `value` holds:
 //
+//   LUA_TNIL            nothing (results only: a script's explicit nil)
 //   LUA_TBOOLEAN        bool
 //   LUA_TLIGHTUSERDATA  void* (arguments only)
 //   LUA_TNUMBER         double as an argument, float as a result

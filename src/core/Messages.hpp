@@ -17,4 +17,11 @@ inline std::string missingState(std::string_view object, std::string_view state)
     return fmt::format("object '{}' does not contain state '{}", object, state);
 }
 
+// A scene's map file says nothing of the player: without it the player would
+// arrive invisible in the map's corner.
+inline std::string missingPlayerRecord()
+{
+    return "the map has no \"player\" record (the tile where the player arrives, its scale and state)";
+}
+
 } // namespace dz::message

@@ -1,9 +1,11 @@
 #include "ui/ErrorLine.hpp"
 
 #include <algorithm>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "core/Letterbox.hpp"
+#include "core/TextScan.hpp"
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 
@@ -15,6 +17,64 @@ const sf::Color BoxColour{60, 0, 0, 220};
 const sf::Color TextColour{255, 80, 80};
 constexpr unsigned CharacterSize = 16;
 constexpr float Padding = 6.f;
+
+constexpr std::string_view ScriptFolder = "lua/";
+
+// Where "lua/<name>.lua" starts right after `slash`, and where it ends; none
+// when the folder or the name is not there.
+std::optional<std::size_t> scriptNameEnd(std::string_view text, std::size_t slash)
+{
+    if (text.substr(slash + 1, ScriptFolder.size()) != ScriptFolder) {
+        return std::nullopt;
+    }
+    const std::size_t nameStart = slash + 1 + ScriptFolder.size();
+    const std::size_t nameEnd = scan::runForward(text, nameStart, scan::inFileName);
+    const auto dot = text.substr(nameStart, nameEnd - nameStart).rfind(".lua");
+    if (dot == std::string_view::npos || dot == 0) {
+        return std::nullopt;
+    }
+    return nameStart + dot + 4;
+}
+
+// The interpreter shortens long paths to "...<end of the path>": each such
+// path that ends in "/lua/<name>.lua" is written "lua/<name>.lua".
+std::string withoutShortening(const std::string& text)
+{
+    std::string result;
+    std::size_t copied = 0;
+    std::size_t start = text.find("...");
+    while (start != std::string::npos) {
+        const std::size_t pathEnd = scan::runForward(text, start + 3, scan::inPath);
+        std::optional<std::size_t> slash;
+        std::optional<std::size_t> end;
+        for (auto at = text.find('/', start + 3); at < pathEnd && !end; at = text.find('/', at + 1)) {
+            slash = at;
+            end = scriptNameEnd(text, at);
+        }
+        if (end) {
+            result.append(text, copied, start - copied).append(text, *slash + 1, *end - *slash - 1);
+            copied = *end;
+            start = text.find("...", *end);
+        } else {
+            // No later "..." in the same path can end in a script's name either.
+            start = text.find("...", std::max(pathEnd, start + 1));
+        }
+    }
+    return result.append(text, copied);
+}
+
+// Where the first "lua/<name>.lua:<line>: " begins.
+std::optional<std::size_t> authorPosition(std::string_view text)
+{
+    for (auto found = scan::findLinePosition(text); found; found = scan::findLinePosition(text, found->dot + 1)) {
+        const std::size_t nameStart = scan::runBackward(text, found->dot, scan::inFileName);
+        if (nameStart < found->dot && nameStart >= ScriptFolder.size()
+            && text.substr(nameStart - ScriptFolder.size(), ScriptFolder.size()) == ScriptFolder) {
+            return nameStart - ScriptFolder.size();
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -45,17 +105,13 @@ std::string ErrorLine::forAuthors(const std::string& message) const
     for (auto found = text.find(folder); !folder.empty() && found != std::string::npos; found = text.find(folder)) {
         text.erase(found, folder.size());
     }
-    // The interpreter shortens long paths to "...<end of the path>".
-    static const std::regex Shortened(R"(\.\.\.[^\s'"]*?/(lua/[^\s'":/]+\.lua))");
-    text = std::regex_replace(text, Shortened, "$1");
-    static const std::regex Position(R"(lua/[^\s'":/]+\.lua:\d+: )");
-    std::smatch found;
-    if (std::regex_search(text, found, Position) && found.position(0) > 0) {
-        std::string context = found.prefix().str();
+    text = withoutShortening(text);
+    if (const auto position = authorPosition(text); position && *position > 0) {
+        std::string context = text.substr(0, *position);
         while (!context.empty() && (context.back() == ' ' || context.back() == ':')) {
             context.pop_back();
         }
-        return found.str(0) + found.suffix().str() + " (" + context + ")";
+        return text.substr(*position) + " (" + context + ")";
     }
     return text;
 }

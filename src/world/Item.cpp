@@ -82,28 +82,14 @@ Item::Item(const ItemInfo& description, const ItemInstanceInfo& placement)
         }
     }
 
-    if (!description.states.empty()) {
-        stateTable = &description.states;
-    } else {
-        // The description's hit box is meant for every state that gives none,
-        // so the stand-in state takes it too.
-        ownStateTable.emplace("@default", ItemState{"@default", {0, 0}, 1u, 55u, description.hitbox});
-        stateTable = &ownStateTable;
-    }
-
-    std::string initialState;
-    if (!placement.defaultState.empty()) {
-        initialState = placement.defaultState;
-    } else if (!description.defaultState.empty()) {
-        initialState = description.defaultState;
-    } else if (stateTable->size() == 1) {
-        initialState = stateTable->begin()->first;
-    } else {
+    useStateTable();
+    const std::string initial = initialState();
+    if (initial.empty()) {
         throw std::runtime_error(fmt::format("object '{}' requires a 'default-state'", description.id));
     }
 
     initStateHitboxes();
-    setBaseState(initialState);
+    setBaseState(initial);
 
     obtainable = placement.obtainable.value_or(description.obtainable);
     respawnDelay = placement.respawnDelay.value_or(description.respawnDelay);
@@ -116,14 +102,73 @@ Item::Item(const ItemInfo& description, const ItemInstanceInfo& placement)
 
 Item::~Item() = default;
 
+void Item::useStateTable()
+{
+    ownStateTable.clear();
+    if (!description->states.empty()) {
+        stateTable = &description->states;
+    } else {
+        // The description's hit box is meant for every state that gives none,
+        // so the stand-in state takes it too.
+        ownStateTable.emplace("@default", ItemState{"@default", {0, 0}, 1u, 55u, description->hitbox});
+        stateTable = &ownStateTable;
+    }
+}
+
+std::string Item::initialState() const
+{
+    if (!placement.defaultState.empty()) {
+        return placement.defaultState;
+    }
+    if (!description->defaultState.empty()) {
+        return description->defaultState;
+    }
+    if (stateTable->size() == 1) {
+        return stateTable->begin()->first;
+    }
+    return {};
+}
+
+std::optional<std::string> Item::followReloadedDescription()
+{
+    // The old states stay readable (the factory keeps them) until the item
+    // has let go of them here.
+    const std::string current = currentState->id;
+    useStateTable();
+    hitboxes.clear();
+    initStateHitboxes();
+    std::erase_if(stateQueue, [this](const std::string& name) { return !hasState(name); });
+    if (!hasState(interrupt)) {
+        interrupt.clear();
+    }
+    if (hasState(baseState)) {
+        currentState = &stateTable->at(hasState(current) ? current : baseState);
+        frameIndex = std::min(frameIndex, frameCountOf(*currentState) - 1);
+        showFrame();
+        if (highlighted) {
+            placeHighlight(highlight);
+        }
+        return std::nullopt;
+    }
+    const std::string left = baseState;
+    std::string next = initialState();
+    if (!hasState(next)) {
+        next = hasState(description->defaultState) ? description->defaultState : stateTable->begin()->first;
+    }
+    stateQueue.clear();
+    interrupt.clear();
+    setBaseState(next);
+    return left;
+}
+
 void Item::initStateHitboxes()
 {
     // Reading pixels back from the graphics card is slow, so a sheet is read
     // at most once per item type, and only when some state needs its hit box
     // computed or an item of the type is drawn.
     for (const auto& [id, state] : *stateTable) {
-        if (state.hitbox) {
-            hitboxes[id] = *state.hitbox;
+        if (state.hitbox || sprite.getTexture() == nullptr) {
+            hitboxes[id] = state.hitbox.value_or(UnsignedRect{});
             continue;
         }
         hitboxes[id] = hitBoxOf(*readOpaqueArea(), sprite.getTexture()->getSize(), frameSize, state.source);

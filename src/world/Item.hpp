@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -38,6 +39,13 @@ public:
     static const luaL_Reg LuaMethods[];
 
     void initStateHitboxes();
+
+    // After the description was read again in place: takes its new states
+    // (frames, hit boxes). The item stays in its base state when the new
+    // description still has it, and otherwise goes to the new default
+    // state; the answer is then the name of the state it left. Queued and
+    // interrupting states the description no longer has are dropped.
+    std::optional<std::string> followReloadedDescription();
 
     // The state the animation returns to; restarts it at frame 0.
     void setBaseState(const std::string& name);
@@ -93,6 +101,10 @@ protected:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
 private:
+    // The state a new item starts in: the placement's, the description's,
+    // or the only one there is. Empty when none is named.
+    std::string initialState() const;
+    void useStateTable();
     unsigned frameCountOf(const ItemState& state) const;
     unsigned timeStepOf(const ItemState& state) const;
     void showFrame();

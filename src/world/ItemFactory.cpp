@@ -1,5 +1,6 @@
 #include "world/ItemFactory.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <SFML/Graphics/Image.hpp>
@@ -7,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/Logging.hpp"
 #include "files/RegularFile.hpp"
 #include "resources/ResourceManager.hpp"
 
@@ -25,16 +27,40 @@ const ItemInfo& ItemFactory::getObjectInfoRef(const std::string& id)
 std::vector<std::string> ItemFactory::reloadDescriptions()
 {
     std::vector<std::string> failures;
+    std::set<const ItemInfo*> reloaded;
     for (auto& [id, description] : descriptions) {
         try {
             auto fresh = readDescription(id);
             retiredStates.push_back(std::move(description.states));
             description = std::move(fresh);
+            reloaded.insert(&description);
         } catch (const std::exception& error) {
             failures.push_back(fmt::format("{}: {}", descriptionName(id), error.what()));
         }
     }
+    updateItems(reloaded);
     return failures;
+}
+
+void ItemFactory::updateItems(const std::set<const ItemInfo*>& reloaded)
+{
+    for (const auto& made : madeItems) {
+        const auto item = made.lock();
+        if (!item || reloaded.count(&item->getDescription()) == 0) {
+            continue;
+        }
+        try {
+            if (const auto left = item->followReloadedDescription()) {
+                log::initializeLogger("Lua")->warn(
+                    "item '{}' was in state '{}', which {} no longer has: it is now in state '{}'",
+                    item->getDescription().id, *left, descriptionName(item->getDescription().id),
+                    item->getBaseState());
+            }
+        } catch (const std::exception& error) {
+            log::initializeLogger("Lua")->error("item '{}' cannot take the states of {}: {}",
+                item->getDescription().id, descriptionName(item->getDescription().id), error.what());
+        }
+    }
 }
 
 std::string ItemFactory::descriptionName(const std::string& id)
@@ -112,17 +138,20 @@ ItemInfo ItemFactory::readDescription(const std::string& id) const
     return info;
 }
 
-namespace {
-
-std::shared_ptr<Item> makeItem(const ItemInfo& description, const ItemInstanceInfo& placement, bool texturesMade)
+std::shared_ptr<Item> ItemFactory::makeItem(
+    const ItemInfo& description, const ItemInstanceInfo& placement, bool texturesMade)
 {
     if (texturesMade && description.texturePointer == nullptr) {
         throw std::runtime_error(fmt::format("texture file '{}' not found", description.texture));
     }
-    return std::make_shared<Item>(description, placement);
+    auto item = std::make_shared<Item>(description, placement);
+    if (madeItems.size() >= pruneAt) {
+        std::erase_if(madeItems, [](const std::weak_ptr<Item>& made) { return made.expired(); });
+        pruneAt = std::max<std::size_t>(64, 2 * madeItems.size());
+    }
+    madeItems.push_back(item);
+    return item;
 }
-
-} // namespace
 
 std::shared_ptr<Item> ItemFactory::createItem(const std::string& id)
 {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ public:
 
     // Reads every cached description from disk again, in place: items made
     // from now on are made from the new ones, and the items already about
-    // show the new name, description and flags (their animations keep the
-    // frames they were made with). A description that no longer reads keeps
-    // the old one; the answer lists why, one line each.
+    // show the new name, description, flags and states. An item whose state
+    // the new description lacks goes to its new default state, with a
+    // warning on "Lua" naming the item and the state. A description that no
+    // longer reads keeps the old one; the answer lists why, one line each.
     std::vector<std::string> reloadDescriptions();
     std::size_t cachedDescriptions() const { return descriptions.size(); }
 
@@ -49,12 +51,19 @@ private:
     // A description made into one for items that draw nothing, for a
     // resource manager that makes no textures.
     ItemInfo withoutTexture(ItemInfo info, const std::string& filename) const;
+    std::shared_ptr<Item> makeItem(const ItemInfo& description, const ItemInstanceInfo& placement, bool texturesMade);
+    // Tells the items of the descriptions read again to take their new states.
+    void updateItems(const std::set<const ItemInfo*>& reloaded);
 
     ResourceManager& resourceManager;
     std::map<std::string, ItemInfo> descriptions;
     // The states of descriptions read again: items made before point into
     // them (a map keeps its nodes where they are when it is moved).
     std::vector<std::map<std::string, ItemState>> retiredStates;
+    // Every item made, to bring it up to date when its description is read
+    // again; the ones gone are dropped now and then.
+    std::vector<std::weak_ptr<Item>> madeItems;
+    std::size_t pruneAt = 64;
 };
 
 } // namespace dz

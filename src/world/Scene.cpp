@@ -5,6 +5,7 @@
 #include "bridge/ScriptObject.hpp"
 #include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
+#include "core/Messages.hpp"
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/DescriptionText.hpp"
@@ -83,7 +84,10 @@ void Scene::readMapFile()
         logger->warn("no json file loaded for scene '{}'", name);
         return;
     }
-    if (document->is_object() && document->contains("player")) {
+    if (document->is_object()) {
+        if (!document->contains("player")) {
+            throw std::runtime_error(message::missingPlayerRecord());
+        }
         avatar = document->at("player").get<AvatarInfo>();
     }
     script.setCallbacks(document->get<CallbackInfo>());

@@ -2,6 +2,7 @@
 
 #include "world/Zone.hpp"
 
+#include <fmt/format.h>
 #include <lua.hpp>
 
 #include <exception>
@@ -72,7 +73,7 @@ bool SceneScript::onJournal()
 
 std::optional<bool> SceneScript::onSelectItem(std::string_view function, int itemReference)
 {
-    return answer(call(function, {sceneArgument(), {LUA_REGISTRYINDEX, itemReference}}));
+    return answer(function, call(function, {sceneArgument(), {LUA_REGISTRYINDEX, itemReference}}));
 }
 
 std::optional<bool> SceneScript::onSelectZone(const Zone& zone)
@@ -82,19 +83,24 @@ std::optional<bool> SceneScript::onSelectZone(const Zone& zone)
     }
     pushZone(luaState, zone);
     const lua::Reference zoneObject(luaState);
-    return answer(call(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneObject.get()}}));
+    return answer(zone.onSelect, call(zone.onSelect, {sceneArgument(), {LUA_REGISTRYINDEX, zoneObject.get()}}));
 }
 
-std::optional<bool> SceneScript::answer(const std::optional<LuaValues>& result)
+std::optional<bool> SceneScript::answer(std::string_view function, const std::optional<LuaValues>& result) const
 {
-    if (!result || result->empty()) {
+    if (!result || result->empty() || result->front().type == LUA_TNIL) {
         return std::nullopt;
     }
     const auto& first = result->front();
     if (first.type == LUA_TBOOLEAN) {
         return GetLuaValue<bool>(first);
     }
-    return true;
+    const auto given = first.type == LUA_TNUMBER ? fmt::format("the number {}", GetLuaValue<float>(first))
+                                                 : fmt::format("the text \"{}\"", GetLuaValue<std::string>(first));
+    logger->error("script function '{}' of scene '{}' answered {}: onSelect answers true, false or nothing, so the "
+                  "game does the usual",
+        function, sceneName, given);
+    return std::nullopt;
 }
 
 } // namespace dz

@@ -44,19 +44,22 @@ public:
     // among the globals a shared file such as common.lua defines. False when
     // no script answers.
     bool onJournal();
-    // The item's onSelect answer about going on with the pickup (see answer()).
+    // The item's onSelect answer about going on with the pickup (see answer()):
+    // true takes the item away, false leaves it, none does the usual.
     std::optional<bool> onSelectItem(std::string_view function, int itemReference);
-    // The zone's onSelect answer about following its transition. The script
+    // The zone's onSelect answer about following its transition, read as the
+    // item's is: false keeps the player in place. The script
     // gets a "Zone" object with its own copy of the record; its registry
     // entry goes once the call ends.
     std::optional<bool> onSelectZone(const Zone& zone);
 
 
 private:
-    // What a callback's answer says about going on: nothing when it gave no
-    // value, otherwise the first value by the script language's own truth
-    // (only false is false among the values that cross the bridge).
-    static std::optional<bool> answer(const std::optional<LuaValues>& result);
+    // What an onSelect's answer decides, one rule for items and zones: true
+    // yes, false no, and nothing, nil or a failed call leave it to the game
+    // ("do the usual"). Any other value is the script's mistake: logged as an
+    // error naming the function, and then the game does the usual too.
+    std::optional<bool> answer(std::string_view function, const std::optional<LuaValues>& result) const;
 
     std::string sceneName;
     lua_State* luaState; // not owned

@@ -183,6 +183,9 @@ TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
                 folder.editJson("maps/Hospital.json", [](Json& map) { map["player"]["state"] = "flying"; });
             },
             [](const auto&) { return std::string("maps/Hospital.json: the player's state 'flying' is not one of the states in dabbo.json"); }},
+        {"a map without the player's record",
+            [](const auto& folder) { folder.editJson("maps/Hospital.json", [](Json& map) { map.erase("player"); }); },
+            [](const auto&) { return std::string("maps/Hospital.json: the map has no \"player\" record"); }},
         {"a missing map picture", [](const auto& folder) { folder.remove("maps/Africa.png"); },
             [](const auto&) { return std::string("maps/Africa.json: picture 'maps/Africa.png' does not exist"); }},
         {"a vehicle kind slower at its fastest than at its slowest",
@@ -280,6 +283,75 @@ TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
         }
         EXPECT_TRUE(named) << "expected a line starting with: " << expected << "\ngot:" << all.str();
     }
+}
+
+// Scripts that once made the checker's pattern matching recurse until the
+// stack ran out: each is read in bounded steps and reported.
+struct Monster {
+    const char* what;
+    std::string appended;
+    // What a problem or note of lua/Hospital.lua says; nothing for no problem.
+    std::string expected;
+    bool isNote = false;
+};
+
+std::vector<Monster> monsterScripts()
+{
+    const std::string longName(100000, 'a');
+    std::string unclosedCall = "-- Audio.Sound.play(x";
+    for (int line = 0; line < 500; ++line) {
+        unclosedCall += "\nvalue" + std::to_string(line) + " = \"a line of a script as long as scripts have them\"";
+    }
+    return {
+        {"a 40,000-character string literal naming a sound",
+            "\nlocal tune = \"sounds/" + std::string(40000, 'b') + "\"\n",
+            "a sound named in a literal of over 4096 characters"},
+        {"a plain 40,000-character string literal", "\nlocal text = \"" + std::string(40000, 'b') + "\"\n", ""},
+        {"a never-closed audio call followed by 500 lines", unclosedCall + "\n",
+            "the file given to Audio.Sound.play (x...) is worked out", true},
+        {"a long item type literal",
+            "\nfunction later()\n    ItemFactory.createItem(\"" + std::string(40000, 'c') + "\")\nend\n",
+            "the item type given to createItem is over 4096 characters long"},
+        {"a top-level error with a 100,000-character message", "\nerror(string.rep(\"a\", 100000), 0)\n",
+            std::string(100, 'a')},
+        {"a top-level error whose message looks like a script's name",
+            "\nerror(\"lua/\" .. string.rep(\"a\", 100000), 0)\n", "lua/aaaa"},
+    };
+}
+
+TEST(ResourceCheck, ScriptsThatOnceBrokeThePatternMatchingAreReported)
+{
+    for (const auto& monster : monsterScripts()) {
+        SCOPED_TRACE(monster.what);
+        const LinkedResources folder;
+        folder.write("lua/Hospital.lua", folder.read("lua/Hospital.lua") + monster.appended);
+        const auto report = dz::ResourceCheck(folder.folder()).run();
+        const auto& found = monster.isNote ? report.notes : report.problems;
+        const bool named = std::any_of(found.begin(), found.end(), [&monster](const dz::ContentProblem& entry) {
+            return entry.file == "lua/Hospital.lua" && entry.text.find(monster.expected) != std::string::npos;
+        });
+        if (monster.expected.empty()) {
+            EXPECT_EQ(problemLines(report), std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(named) << "expected lua/Hospital.lua to say: " << monster.expected;
+        }
+    }
+}
+
+TEST(ResourceCheck, ScriptsThatOnceBrokeThePatternMatchingEndWithAReport)
+{
+    const dz::test::TempDir settings;
+    for (const auto& monster : monsterScripts()) {
+        SCOPED_TRACE(monster.what);
+        const LinkedResources folder;
+        folder.write("lua/Hospital.lua", folder.read("lua/Hospital.lua") + monster.appended);
+        const auto [output, status] = dz::test::runProgram(std::string(DZ_GAME_BINARY) + " --config '"
+            + (settings / "config.json").string() + "' --check --resources '" + folder.folder() + "' 2>&1");
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output.substr(0, 2000);
+        EXPECT_EQ(WEXITSTATUS(status), monster.expected.empty() || monster.isNote ? 0 : 1) << output.substr(0, 2000);
+        EXPECT_NE(output.find(" files checked in "), std::string::npos) << output.substr(0, 2000);
+    }
+    EXPECT_FALSE(fs::exists(settings / "config.json"));
 }
 
 TEST(ResourceCheck, TheProgramSaysWhatItFoundAndExitsAccordingly)

@@ -204,7 +204,7 @@ TEST_F(LuaBridge, UnsupportedResultsThrowAfterTheStackIsCleared)
         function giveFunction() return print end
         function fine() return "ok" end
     )"));
-    for (const auto* function : {"giveNil", "giveTable", "giveFunction"}) {
+    for (const auto* function : {"giveTable", "giveFunction"}) {
         SCOPED_TRACE(function);
         try {
             CallLuaFunction(L, function, "city", {});
@@ -217,6 +217,12 @@ TEST_F(LuaBridge, UnsupportedResultsThrowAfterTheStackIsCleared)
     const auto fine = CallLuaFunction(L, "fine", "city", {});
     ASSERT_TRUE(fine.has_value());
     EXPECT_EQ(GetLuaValue<std::string>(fine->at(0)), "ok");
+    // A nil is a value of the script's own: it is handed over as one.
+    const auto nil = CallLuaFunction(L, "giveNil", "city", {});
+    ASSERT_TRUE(nil.has_value());
+    ASSERT_EQ(nil->size(), 1u);
+    EXPECT_EQ(nil->at(0).type, LUA_TNIL);
+    EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(LuaBridge, ScriptErrorsAreLoggedAndTheNextCallWorks)

@@ -597,6 +597,9 @@ TEST_F(BadContentTest, MapFiles)
             "resource file 'maps/Zarvello.json' is not a regular file"},
         {"map JSON", "link out of the folder", "maps/Hospital.json", linkOutToItself(), refused,
             "resource name 'maps/Hospital.json' leaves the resource folder"},
+        // Without it the player would arrive invisible in the map's corner.
+        {"map JSON", "no player record", "maps/Hospital.json", editJson([](json& map) { map.erase("player"); }),
+            refused, "scene 'Hospital' (maps/Hospital.json): the map has no \"player\" record"},
     });
     // Names that climb out of the resource folder are refused, naming the map.
     runCases({

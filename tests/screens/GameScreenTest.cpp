@@ -341,7 +341,7 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
         EXPECT_EQ(game->getCurrentScene()->getName(), "Zarvello");
     }
     folder.write("items/broken.json", "[]");
-    folder.write("maps/EuclidHouse.json", R"({"items": {"broken": {"instances": [{"x": 1, "y": 1}]}}})");
+    folder.write("maps/EuclidHouse.json", R"({"player": {}, "items": {"broken": {"instances": [{"x": 1, "y": 1}]}}})");
     const auto made = makeLoading();
     ASSERT_NE(made, nullptr);
     auto& loading = *made;

@@ -48,6 +48,35 @@ TEST_F(ErrorLine, TheScriptsPositionComesFirstWithFileNamesAsTheFolderKnowsThem)
     }
 }
 
+// Messages a script can make as long as it likes, which once took the game
+// down with them, come out whole and in order.
+TEST_F(ErrorLine, LongMessagesAndPathsAreReadWithoutRecursion)
+{
+    dz::ErrorLine line(resources, texture);
+    const std::string longName(100000, 'a');
+    struct Case {
+        const char* what;
+        std::string message;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"an error whose message is a long name", "lua/" + longName, "lua/" + longName},
+        {"a long message after a position", "callback 'onEnter': lua/Hospital.lua:5: " + longName,
+            "lua/Hospital.lua:5: " + longName + " (callback 'onEnter')"},
+        {"a long word before a position", longName + " lua/x.lua:2: boom", "lua/x.lua:2: boom (" + longName + ")"},
+        {"dots without a path", std::string(30000, '.') + " end", std::string(30000, '.') + " end"},
+        {"a shortened path among dots", "...../lua/..x/lua/a.lua:1: boom", "lua/a.lua:1: boom"},
+        {"a shortened path longer than any real one", "..." + longName + "/lua/a.lua:1: boom",
+            "lua/a.lua:1: boom (..." + longName + "/)"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(line.forAuthors(entry.message), entry.shown);
+    }
+    line.show("lua/" + longName, sf::seconds(0.f));
+    EXPECT_EQ(line.text().substr(0, 8), "lua/aaaa");
+}
+
 TEST_F(ErrorLine, AMessageWiderThanTheWindowIsCutToFit)
 {
     dz::ErrorLine line(resources, texture);

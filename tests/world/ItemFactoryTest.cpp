@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "resources/ResourceManager.hpp"
+#include "core/Clock.hpp"
 #include "support/Display.hpp"
+#include "support/LogCapture.hpp"
 #include "support/SpriteSheet.hpp"
 #include "support/TempDir.hpp"
 
@@ -71,11 +73,67 @@ TEST_F(ItemFactoryTest, ReloadingReadsEveryCachedDescriptionAgainInPlace)
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("items/pear.json"), std::string::npos) << failures[0];
     EXPECT_EQ(factory.getObjectInfoRef("pear").name, "Pear");
-    // The item made before shows the new text at once and keeps its animation.
+    // The item made before shows the new text at once; its state is gone, so
+    // it takes the new default.
     EXPECT_EQ(apple->getDescription().name, "Green apple");
     EXPECT_TRUE(apple->getDescription().obtainable);
-    EXPECT_EQ(apple->getCurrentState(), "still");
+    EXPECT_EQ(apple->getCurrentState(), "shiny");
     EXPECT_EQ(factory.createItem("apple")->getCurrentState(), "shiny");
+}
+
+// The item descriptions read again while items made from them are about
+// (F6 in developer mode), with a state renamed or kept.
+TEST_F(ItemFactoryTest, ItemsAboutFollowTheirStatesThroughAReload)
+{
+    struct Case {
+        const char* what;
+        const char* states;
+        const char* defaultState;
+        std::string expectedState;
+        int expectedRow; // of the sheet, where the frames now come from
+        bool warned;
+    };
+    const Case cases[] = {
+        {"the state renamed", R"([{"id": "glowing", "source": {"x": 0, "y": 1}},
+            {"id": "shiny", "source": {"x": 0, "y": 2}}])", "shiny", "shiny", 2, true},
+        {"the state kept, its frames moved", R"([{"id": "still", "source": {"x": 0, "y": 1}},
+            {"id": "shiny", "source": {"x": 0, "y": 2}}])", "shiny", "still", 1, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        dz::ManualTime time;
+        dz::test::LogCapture log("Lua");
+        dz::ItemFactory fresh(resources);
+        folder.write("items/apple.json", R"({"name": "Apple", "size": {"x": 8, "y": 8}, "default-state": "still",
+            "states": [{"id": "still", "source": {"x": 0, "y": 0}, "frame-count": 2},
+                       {"id": "bitten", "source": {"x": 0, "y": 3}}]})");
+        savePicture("items/apple.png", 16, 32);
+        const auto apple = fresh.createItem("apple");
+        apple->queueState("bitten");
+
+        folder.write("items/apple.json", std::string(R"({"name": "Apple", "size": {"x": 8, "y": 8}, "default-state": ")")
+            + entry.defaultState + R"(", "states": )" + entry.states + "}");
+        EXPECT_TRUE(fresh.reloadDescriptions().empty());
+
+        EXPECT_EQ(apple->getBaseState(), entry.expectedState);
+        EXPECT_EQ(apple->getCurrentState(), entry.expectedState);
+        EXPECT_EQ(apple->getSprite().getTextureRect().top, 8 * entry.expectedRow);
+        // The animation goes on from the new table: no state of the old one is asked for.
+        for (int tick = 0; tick < 4; ++tick) {
+            time.advance(sf::milliseconds(100));
+            EXPECT_NO_THROW(apple->update());
+        }
+        EXPECT_EQ(apple->getCurrentState(), entry.expectedState);
+        EXPECT_EQ(apple->getSprite().getTextureRect().top, 8 * entry.expectedRow);
+        const auto warnings = log.at("warning");
+        if (entry.warned) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], "item 'apple' was in state 'still', which items/apple.json no longer has: it is "
+                                   "now in state 'shiny'");
+        } else {
+            EXPECT_TRUE(warnings.empty()) << log.text();
+        }
+    }
 }
 
 TEST_F(ItemFactoryTest, UsesTheTextureTheDescriptionNames)

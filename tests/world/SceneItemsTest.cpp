@@ -246,10 +246,10 @@ TEST_F(SceneItems, PickupFollowsTheItemsScriptAndObtainableFlag)
         {"script says false", {{"onSelect", "no"}}, false, false},
         {"script says nothing", {{"onSelect", "silent"}}, true, true},
         {"script says nothing, not obtainable", {{"onSelect", "silent"}, {"obtainable", false}}, false, false},
-        // Errors and answers the bridge cannot hand over count as no answer.
+        // Errors, nil and answers that are no yes or no count as no answer.
         {"script fails", {{"onSelect", "broken"}}, true, true},
         {"script answers nil", {{"onSelect", "empty"}}, true, true},
-        {"script answers a number", {{"onSelect", "number"}}, true, false},
+        {"script answers a number", {{"onSelect", "number"}}, true, true},
         {"script is missing", {{"onSelect", "nowhere"}}, true, true},
     };
     const std::string script = R"(

@@ -133,9 +133,9 @@ TEST_F(SceneLifecycle, MalformedMapContentStopsConstruction)
         {R"({"player": {"stepsize": "fast"}})", false},
         {R"({"player": {"state": 3}})", false},
         {R"({"player": {"start": {"x": "one"}}})", false},
-        {R"({"background-music": {"loop": "yes"}})", false},
-        {R"({"background-music": {"volume": "loud"}})", false},
-        {R"({"onEnter": 5})", false},
+        {R"({"player": {}, "background-music": {"loop": "yes"}})", false},
+        {R"({"player": {}, "background-music": {"volume": "loud"}})", false},
+        {R"({"player": {}, "onEnter": 5})", false},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.map);
@@ -148,11 +148,26 @@ TEST_F(SceneLifecycle, MalformedMapContentStopsConstruction)
     }
 }
 
+TEST_F(SceneLifecycle, AMapWithoutThePlayersRecordStopsConstruction)
+{
+    writeMap({{"zones", nlohmann::json::array()}});
+    try {
+        makeScene();
+        ADD_FAILURE() << "the scene was built";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), std::string("the map has no \"player\" record (the tile where the player arrives, its "
+                                            "scale and state)"));
+    }
+    // An empty record is enough: the player arrives on tile (0, 0) as the map says.
+    writeMap({{"player", nlohmann::json::object()}});
+    EXPECT_NO_THROW(makeScene());
+}
+
 TEST_F(SceneLifecycle, MusicOutsideTheResourceFolderStopsConstruction)
 {
     for (const std::string file : {"../../music.ogg", "/usr/share/sounds/alarm.ogg", "music/../../../x.ogg"}) {
         SCOPED_TRACE(file);
-        writeMap({{"background-music", {{"file", file}}}});
+        writeMap({{"player", nlohmann::json::object()}, {"background-music", {{"file", file}}}});
         try {
             makeScene();
             ADD_FAILURE() << "the scene was built";
