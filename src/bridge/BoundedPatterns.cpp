@@ -145,6 +145,8 @@ bool matchClass(int c, int cl)
     case 'u': result = std::isupper(c) != 0; break;
     case 'w': result = std::isalnum(c) != 0; break;
     case 'x': result = std::isxdigit(c) != 0; break;
+    // Old scripts' way of writing "\0".
+    case 'z': result = c == 0; break;
     default: return cl == c;
     }
     return std::isupper(cl) != 0 ? !result : result;
