@@ -100,7 +100,15 @@ TEST_F(ScriptLibraries, ScriptsReachTheLanguageAndNotTheMachine)
         expect(os.date("!%Y", 0), "1970", "os.date")
         expect(os.difftime(os.time(), os.time() - 60) >= 60, true, "os.difftime")
         expect(type(string.gsub), "function", "string.gsub")
-        expect(load(string.dump(function() end)), nil, "load of a binary chunk"))");
+        expect(load(string.dump(function() end)), nil, "load of a binary chunk")
+        -- xpcall's guarded handler works as ever while there is time.
+        expect(select(2, xpcall(error, function(m) return "handled " .. m end, "x")), "handled x", "xpcall's handler")
+        expect(select("#", xpcall(function(...) return ... end, print, 1, 2, 3)), 4, "xpcall's results")
+        local resumed = coroutine.wrap(function()
+            return xpcall(function() return coroutine.yield(1) + 1 end, print)
+        end)
+        expect(resumed(), 1, "a yield inside xpcall")
+        expect(select(2, resumed(41)), 42, "a resume into xpcall"))");
     EXPECT_FALSE(failure.has_value()) << *failure;
 }
 
