@@ -1,5 +1,6 @@
 #include "bridge/BoundedPatterns.hpp"
 
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -44,7 +45,7 @@ struct MatchState {
     int depth;
     int level;
     int stepsLeft;
-    Capture captures[MaxCaptures];
+    std::array<Capture, MaxCaptures> captures;
 };
 // gmatch keeps one in a full userdata without a finaliser.
 static_assert(std::is_trivially_destructible_v<MatchState>);
