@@ -130,6 +130,12 @@ const char* Interpreter::overdue(lua_State* thread) noexcept
     }
 }
 
+const char* Interpreter::timeIsUp(lua_State* L) noexcept
+{
+    Interpreter* owner = of(L);
+    return owner != nullptr ? owner->overdue(L) : nullptr;
+}
+
 void Interpreter::onCount(lua_State* L, lua_Debug*)
 {
     Interpreter* owner = of(L);

@@ -41,9 +41,10 @@ struct Limits {
 // every protected body) may go a little beyond the cap, so that it never
 // meets a memory error halfway through.
 //
-// Every thread of the state (coroutines too) inherits the hook. Finalisers
-// (__gc) that scripts set on their own tables are beyond it: the interpreter
-// runs them with hooks switched off.
+// Every thread of the state (coroutines too) inherits the hook. The
+// interpreter runs finalisers (__gc) with hooks switched off, so scripts may
+// not set any (see ScriptLibraries). Long work inside one C function sees no
+// instruction: such functions ask timeIsUp now and then themselves.
 class Interpreter {
 public:
     // Throws std::runtime_error "could not create the script interpreter".
@@ -109,6 +110,12 @@ public:
     // error's text after the cap refused memory) also which call ran out and
     // the size of the cap.
     static std::string failureText(lua_State* L, int status, const std::string& message, const std::string& what);
+
+    // For C functions that may work long without running an instruction (the
+    // pattern matcher): the message to stop the script with once the running
+    // call has spent its budget, null while it is in time or outside calls.
+    // Raise it as a Lua error; every further instruction fails too.
+    static const char* timeIsUp(lua_State* L) noexcept;
 
 private:
     static void* allocate(void* self, void* block, std::size_t oldSize, std::size_t newSize) noexcept;

@@ -171,17 +171,6 @@ int loadInOwnEnvironment(lua_State* L)
     return 0;
 }
 
-// "chunk:line: " of the script that called the running C function, as Lua's
-// own errors begin; empty when that caller is not a script.
-std::string callerPosition(lua_State* L)
-{
-    lua_Debug caller{};
-    if (lua_getstack(L, 1, &caller) == 0 || lua_getinfo(L, "Sl", &caller) == 0 || caller.currentline <= 0) {
-        return "";
-    }
-    return fmt::format("{}:{}: ", caller.short_src, caller.currentline);
-}
-
 int requireFile(lua_State* L)
 {
     const std::string name = lua::stringArgument(L, std::max(lua_gettop(L), 1));
@@ -192,17 +181,9 @@ int requireFile(lua_State* L)
     }
     const std::string resource = fmt::format("lua/{}", name);
     const auto logger = log::initializeLogger("Lua");
-    std::string fileName;
-    try {
-        fileName = resources->getFilename(resource);
-    } catch (const std::runtime_error& refused) {
-        // A name outside the resource folder is reported like a file that
-        // fails to load, with the script line that asked for it.
-        logger->error("could not load 'require' lua file '{}' because: {}{}",
-            (resources->getFolder() / resource).string(), callerPosition(L), refused.what());
-        lua_settop(L, 0);
-        return 0;
-    }
+    // A name outside the resource folder is a script error (the boundary
+    // adds the script line that asked for it), not a file that failed.
+    const std::string fileName = resources->getFilename(resource);
     if (RegularFile::kindOf(fileName) == RegularFile::Kind::Other) {
         logger->error("could not load 'require' lua file '{}' because: {}'{}' is not a regular file", fileName,
             callerPosition(L), fileName);

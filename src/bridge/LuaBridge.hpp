@@ -49,7 +49,9 @@ bool loadSceneLuaFile(const T& scene, const std::string& fileName, lua_State* L)
 // global environment, on every call (nothing is remembered), so the globals
 // it defines become visible to every script. Returns true to the script on
 // success and nothing when the file fails to load or run (logged as "could
-// not load 'require' lua file '{}' because: {}"). Install it as the global
+// not load 'require' lua file '{}' because: {}"). A name that leaves the
+// resource folder is a script error ("resource name '…' leaves the resource
+// folder"), which ends the running script. Install it as the global
 // "require" after registering the resource manager in the interpreter.
 int dz_lua_require(lua_State* L);
 

@@ -16,9 +16,10 @@ namespace {
 template <spdlog::level::level_enum level>
 int write(lua_State* L)
 {
-    static const log::Logger logger = log::initializeLogger("LuaScript");
     const std::string message = lua::stringArgument(L, 1);
-    logger->log(level, spdlog::string_view_t(message.data(), message.size()));
+    // Looked up on every call, not kept: the log set-up may be replaced
+    // (tests, a new log file) and a kept logger would write to the old one.
+    log::initializeLogger("LuaScript")->log(level, spdlog::string_view_t(message.data(), message.size()));
     return 0;
 }
 

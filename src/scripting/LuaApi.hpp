@@ -20,7 +20,7 @@ extern const luaL_Reg Utils_LuaMethods[];
 extern const luaL_Reg Logger_LuaMethods[];
 
 // Furnishes a fresh interpreter with everything a scene script can call:
-// the standard libraries, our `require`, the item factory and resource
+// the libraries scripts may reach (lua::openScriptLibraries), our `require`, the item factory and resource
 // manager in the registry (in that order), the global tables Audio (Music,
 // Sound), ItemFactory, Utils, Log and Game (Game.state, ScriptState), the script object types, and the
 // constants ModalType and ModalAlignment. The two objects must outlive the

@@ -206,6 +206,18 @@ TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
             [hospitalScriptEnd](const auto& folder) {
                 return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 3) + ": attempt to index a nil value";
             }},
+        // Checking a downloaded folder runs its scripts' top level: with
+        // what scripts can reach, not with the machine.
+        {"a script whose top level runs a command",
+            [](const auto& folder) { folder.write("lua/Hospital.lua", folder.read("lua/Hospital.lua") + "\nos.execute('true')\n"); },
+            [hospitalScriptEnd](const auto& folder) {
+                return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 2) + ": attempt to call a nil value (field 'execute')";
+            }},
+        {"a script whose top level writes a file",
+            [](const auto& folder) { folder.write("lua/Hospital.lua", folder.read("lua/Hospital.lua") + "\nio.open('x', 'w')\n"); },
+            [hospitalScriptEnd](const auto& folder) {
+                return "lua/Hospital.lua:" + std::to_string(hospitalScriptEnd(folder) + 2) + ": attempt to index a nil value (global 'io')";
+            }},
         {"a shared script a scene requires that does not compile",
             [](const auto& folder) { folder.write("lua/common.lua", "local x = = 1\n"); },
             [](const auto&) { return std::string("lua/common.lua:1: "); }},

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "resources/ResourceManager.hpp"
+#include "bridge/LuaBoundary.hpp"
 #include "bridge/LuaRegistry.hpp"
 #include "support/TempDir.hpp"
 #include "bridge/LuaTestSupport.hpp"
@@ -335,7 +336,10 @@ TEST(LuaBridgeRequire, FilesOutsideTheResourceFolderAreRefusedNamingTheScriptLin
     const std::string code = "local a = require('../inside.lua')\n"
                              "results = select('#', require('../../outside.lua'))\n";
     ASSERT_EQ(luaL_loadbufferx(L, code.data(), code.size(), "=scene", "t"), LUA_OK);
-    ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+    // A name out of the folder is a script error, which ends the script.
+    ASSERT_NE(lua_pcall(L, 0, 0, 0), LUA_OK);
+    EXPECT_EQ(dz::lua::errorText(L, -1), "scene:2: resource name 'lua/../../outside.lua' leaves the resource folder");
+    lua_settop(L, 0);
     const auto global = [&L](const char* name) {
         lua_getglobal(L, name);
         const std::string text = luaL_tolstring(L, -1, nullptr);
@@ -344,12 +348,8 @@ TEST(LuaBridgeRequire, FilesOutsideTheResourceFolderAreRefusedNamingTheScriptLin
     };
     EXPECT_EQ(global("INSIDE"), "true") << "a name that only visits the parent folder is still inside";
     EXPECT_EQ(global("OUTSIDE"), "nil");
-    EXPECT_EQ(global("results"), "0");
-    const std::vector<std::string> expected{"could not load 'require' lua file '"
-                                            + (outer / "Resources" / "lua/../../outside.lua").string()
-                                            + "' because: scene:2: resource name 'lua/../../outside.lua' leaves the "
-                                              "resource folder"};
-    EXPECT_EQ(log.at("error"), expected);
+    EXPECT_EQ(global("results"), "nil");
+    EXPECT_TRUE(log.at("error").empty());
 }
 
 TEST_F(LuaBridge, RequireArgumentErrorsEndTheCallback)

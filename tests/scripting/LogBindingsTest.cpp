@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include "scripting/LuaApiTestSupport.hpp"
 #include "support/LogCapture.hpp"
@@ -33,6 +34,22 @@ TEST_F(LogBindings, EachFunctionWritesAtItsLevel)
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[trace] a trace", "[debug] a debug line", "[info] some news",
                                                      "[warning] a warning", "[error] an error",
                                                      "[critical] the end", "[info] 12"}));
+}
+
+TEST(LogBindingsSetUp, FollowAFreshLogSetUp)
+{
+    dz::test::LuaApiWorld world;
+    {
+        dz::test::LogCapture first{"LuaScript"};
+        world.script(R"(Log.info("before"))");
+        EXPECT_EQ(first.at("info"), std::vector<std::string>{"before"});
+    }
+    // The game (and each test) may set the logs up afresh: the scripts'
+    // lines go to the logger of that name now, not to the one from before.
+    spdlog::drop_all();
+    dz::test::LogCapture fresh{"LuaScript"};
+    world.script(R"(Log.info("after"); print("printed"))");
+    EXPECT_EQ(fresh.at("info"), (std::vector<std::string>{"after", "printed"}));
 }
 
 TEST_F(LogBindings, AMessageMustBeText)

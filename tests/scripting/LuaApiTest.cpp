@@ -27,14 +27,21 @@ TEST(LuaApiInit, AnnouncesItselfOnTheLuaLogger)
     EXPECT_EQ(lua.at("info"), std::vector<std::string>{"initializing Lua subsystem"});
 }
 
-TEST_F(LuaApi, OpensTheStandardLibrariesAndReplacesRequire)
+TEST_F(LuaApi, OpensTheScriptLibrariesAndReplacesRequire)
 {
     world.script(R"(
         expect(string.format("%d-%s", 4, "x"), "4-x", "string library")
         expect(math.floor(2.5), 2, "math library")
         expect(type(table.insert), "function", "table library")
         expect(type(os.time), "function", "os library")
-        expect(type(io), "table", "io library"))");
+        expect(os.execute, nil, "os.execute")
+        expect(os.exit, nil, "os.exit")
+        expect(io, nil, "io library")
+        expect(debug, nil, "debug library")
+        expect(package, nil, "package library")
+        expect(dofile, nil, "dofile")
+        expect(loadfile, nil, "loadfile")
+        expect(pcall(setmetatable, {}, {__gc = print}), false, "a finaliser"))");
     lua_getglobal(world.L, "require");
     EXPECT_EQ(lua_tocfunction(world.L, -1), &dz::dz_lua_require);
     lua_settop(world.L, 0);
@@ -131,48 +138,37 @@ TEST_F(LuaApi, EveryObjectTypeHasItsMetatableAndMethods)
         lua_settop(L, 0);
     }
     // Methods belong to their own kind of window only.
+    // Scripts have no debug library; the test hands them the registry.
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setglobal(L, "registry");
     world.script(R"(
-        local plain = debug.getregistry()["ModalWindow"].__index
+        local plain = registry["ModalWindow"].__index
         expect(plain.addOption, nil, "addOption of a plain window")
         expect(plain.pushMessage, nil, "pushMessage of a plain window")
         expect(plain.exec ~= nil, true, "exec of a plain window")
-        expect(debug.getregistry()["OptionsWindow"].__index.setDebug, nil, "setDebug of an options window"))");
+        expect(registry["OptionsWindow"].__index.setDebug, nil, "setDebug of an options window"))");
 }
 
 TEST_F(LuaApi, EveryLoaderScriptsCanReachLoadsTextOnly)
 {
-    const auto binary = (world.window.folder / "compiled.luac").string();
-    lua_pushstring(world.L, binary.c_str());
-    lua_setglobal(world.L, "binaryFile");
     world.script(R"lua(
         local compiled = string.dump(function() return 1 end)
-        local file = assert(io.open(binaryFile, "wb"))
-        file:write(compiled)
-        file:close()
         local refusal = "attempt to load a binary chunk (mode is 't')"
         for _, mode in ipairs({"b", "bt", "t"}) do
             local chunk, message = load(compiled, "compiled", mode)
             expect(chunk, nil, "load with mode " .. mode)
             expect(message, refusal, "load's message with mode " .. mode)
-            chunk, message = loadfile(binaryFile, mode)
-            expect(chunk, nil, "loadfile with mode " .. mode)
-            expect(message, refusal, "loadfile's message with mode " .. mode)
         end
         expect(load(compiled), nil, "load without a mode")
         expect(select(2, load(function() local part = compiled compiled = nil return part end)), refusal,
                "load from a reader")
-        expect(loadfile(binaryFile), nil, "loadfile without a mode")
-        local ran, message = pcall(dofile, binaryFile)
-        expect(ran, false, "dofile")
-        expect(message, refusal, "dofile's message"))lua");
+        -- The loaders of files are not there at all: scripts use require.
+        expect(loadfile, nil, "loadfile")
+        expect(dofile, nil, "dofile"))lua");
 }
 
-TEST_F(LuaApi, TheLoadersKeepTheirOtherArguments)
+TEST_F(LuaApi, TheLoaderKeepsItsOtherArguments)
 {
-    const auto source = (world.window.folder / "sum.lua").string();
-    world.window.folder.write("sum.lua", "local a, b = ... return (a or 1) + (b or 2), x");
-    lua_pushstring(world.L, source.c_str());
-    lua_setglobal(world.L, "sourceFile");
     world.script(R"lua(
         x = "global x"
         expect(load("return x")(), "global x", "load sees the globals")
@@ -183,16 +179,7 @@ TEST_F(LuaApi, TheLoadersKeepTheirOtherArguments)
         local ran = pcall(load("return x", "=empty", "t", nil))
         expect(ran, false, "load with a nil environment")
         local parts = {"return ", "'read", "er'"}
-        expect(load(function() return table.remove(parts, 1) end)(), "reader", "load from a reader")
-        expect(loadfile(sourceFile)(5, 6), 11, "loadfile")
-        local sum, seen = loadfile(sourceFile, "t", {x = "file x"})()
-        expect(seen, "file x", "loadfile with an environment")
-        expect(dofile(sourceFile), 3, "dofile")
-        expect(select(2, dofile(sourceFile)), "global x", "dofile's second result")
-        expect(select("#", dofile(sourceFile)), 2, "dofile's results")
-        local ran, message = pcall(dofile, sourceFile .. ".missing")
-        expect(ran, false, "dofile of a missing file")
-        expect(message:find("cannot open", 1, true) ~= nil, true, "dofile's message: " .. message))lua");
+        expect(load(function() return table.remove(parts, 1) end)(), "reader", "load from a reader"))lua");
 }
 
 TEST_F(LuaApi, WindowKindsAndAlignmentsAreNumbers)

@@ -210,6 +210,9 @@ TEST_F(WindowBindings, WindowMethodsNeedAWindowOfTheirKind)
         std::string chunk;
         std::string message;
     };
+    // Scripts have no debug library; the test hands them the registry.
+    lua_pushvalue(world.L, LUA_REGISTRYINDEX);
+    lua_setglobal(world.L, "registry");
     const std::vector<Case> cases{
         {"plain.setText(key, 'hello')", "(ModalWindow expected, got Item)"},
         {"plain.exec(player)", "(ModalWindow expected, got Player)"},
@@ -217,7 +220,7 @@ TEST_F(WindowBindings, WindowMethodsNeedAWindowOfTheirKind)
         {"options.addOption(plain, 'x')", "(OptionsWindow expected, got ModalWindow)"},
         {"options.getSelection(pager)", "(OptionsWindow expected, got MessagesWindow)"},
         {"pager.pushMessage(options, 'x')", "(MessagesWindow expected, got OptionsWindow)"},
-        {"debug.getregistry().InventoryWindow.__index.setDebug(options, true)",
+        {"registry.InventoryWindow.__index.setDebug(options, true)",
          "(InventoryWindow expected, got OptionsWindow)"},
         {"options:addOption({})", "bad argument #1 to 'addOption' (string expected, got table)"},
         {"plain:setText(nil)", "bad argument #1 to 'setText' (string expected, got nil)"},
