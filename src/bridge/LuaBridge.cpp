@@ -185,8 +185,7 @@ int requireFile(lua_State* L)
     // adds the script line that asked for it), not a file that failed.
     const std::string fileName = resources->getFilename(resource);
     if (RegularFile::kindOf(fileName) == RegularFile::Kind::Other) {
-        logger->error("could not load 'require' lua file '{}' because: {}'{}' is not a regular file", fileName,
-            callerPosition(L), fileName);
+        logger->error("could not load 'require' lua file '{}' because: '{}' is not a regular file", fileName, fileName);
         lua_settop(L, 0);
         return 0;
     }
