@@ -755,8 +755,8 @@ TEST_F(BadContentTest, SceneScripts)
             "could not load 'require' lua file '*lua/common.lua' because: *'*lua/common.lua' is not a regular file",
             "error"},
         {"required script", "link out of the folder", "lua/common.lua", linkOut("error('the outside script ran')"),
-            plays, "could not load 'require' lua file '*lua/common.lua' because: *resource name 'lua/common.lua' "
-                   "leaves the resource folder",
+            plays, "could not load scene lua file '*lua/Zarvello.lua' because: *lua/Zarvello.lua:*: resource name "
+                   "'lua/common.lua' leaves the resource folder",
             "error"},
         // Scripts that would hang the game, eat the machine's memory, free
         // objects still in use or open windows while the game is being built:
