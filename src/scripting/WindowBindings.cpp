@@ -30,7 +30,7 @@ constexpr std::size_t ScriptWindowLimit = 64;
 // options, and no more text than this in all: each one added lays them all
 // out again.
 constexpr std::size_t WindowEntryLimit = 100;
-constexpr std::size_t WindowTextLimit = 4 * lua::TextLimit;
+constexpr std::size_t WindowTextLimit = lua::TextLimit;
 
 lua::LiveCount& scriptWindows()
 {
@@ -127,10 +127,25 @@ int Modal_exec(lua_State* L)
     return 0;
 }
 
+// The pages a messages window keeps and lays out each time, in characters.
+std::size_t pageText(const MessagesWindow& window)
+{
+    std::size_t held = 0;
+    for (const auto& page : window.getPages()) {
+        held += page.getSize();
+    }
+    return held;
+}
+
 int Modal_setText(lua_State* L)
 {
     auto& window = anyWindow(L, 1);
-    window.setText(lua::textArgument(L, 2, "ModalWindow:setText"));
+    std::string text = lua::textArgument(L, 2, "ModalWindow:setText");
+    // A messages window keeps every text it was given as a page.
+    if (auto* pages = windowOf<MessagesWindow>(L, 1, lua::MessagesWindowType)) {
+        requireRoom(pages->getPages().size(), pageText(*pages), text.size(), "MessagesWindow:setText", "pages");
+    }
+    window.setText(text);
     return 0;
 }
 
@@ -159,11 +174,7 @@ int MessagesWindow_pushMessage(lua_State* L)
 {
     auto& window = messagesWindow(L, 1);
     std::string message = lua::textArgument(L, 2, "MessagesWindow:pushMessage");
-    std::size_t held = 0;
-    for (const auto& queued : window.getMessages()) {
-        held += queued.size();
-    }
-    requireRoom(window.getMessages().size(), held, message.size(), "MessagesWindow:pushMessage", "messages");
+    requireRoom(window.getPages().size(), pageText(window), message.size(), "MessagesWindow:pushMessage", "messages");
     window.pushMessage(message);
     return 0;
 }

@@ -29,13 +29,6 @@ constexpr unsigned CharacterSize = ModalWindow::TextSizes.front();
 // Where the text starts left in the box.
 constexpr float TextLeft = 10.f;
 
-// How far below its position the lowest letter of `shown` reaches.
-float bottomOf(const sf::Text& shown)
-{
-    const auto bounds = shown.getLocalBounds();
-    return bounds.top + bounds.height;
-}
-
 // How far right of its position the text measured by `pen` reaches.
 float rightOf(const TextMeasure::Pen& pen)
 {
@@ -325,17 +318,18 @@ float ModalWindow::fitContent(float width, float tallest)
 float ModalWindow::fitPages(const std::vector<sf::String>& pages, float width, float tallest)
 {
     const float inner = width - TextLeft - ContentPadding;
-    sf::Text probe("", font);
     for (const unsigned size : TextSizes) {
-        probe.setCharacterSize(size);
+        // Measured, not laid out: building the glyphs of every page at every
+        // size would cost more than the wrapping.
+        TextMeasure measure(sf::Text("", font, size));
         float needed = TextTop + ContentPadding;
         for (const auto& page : pages) {
-            probe.setString(wrapText(page, font, size, inner));
-            needed = std::max(needed, TextTop + bottomOf(probe) + ContentPadding);
+            const auto bounds = measure.bounds(wrapText(page, measure, inner));
+            needed = std::max(needed, TextTop + bounds.top + bounds.height + ContentPadding);
         }
         if (needed <= tallest || size == TextSizes.back()) {
             text->setCharacterSize(size);
-            const sf::String wrapped = wrapText(message, font, size, inner);
+            const sf::String wrapped = wrapText(message, measure, inner);
             // A text too long for the canvas even at the smallest size shows
             // as much as fits; no script text comes near that.
             text->setString(needed <= tallest

@@ -173,14 +173,6 @@ void TextMeasure::add(Pen& pen, const sf::String& text, std::size_t from, std::s
     }
 }
 
-sf::FloatRect TextMeasure::bounds(const Pen& pen)
-{
-    if (!pen.started) {
-        return {};
-    }
-    return {pen.minX, pen.minY, pen.maxX - pen.minX, pen.maxY - pen.minY};
-}
-
 sf::FloatRect TextMeasure::bounds(const sf::String& text)
 {
     Pen pen = start();

@@ -45,7 +45,13 @@ public:
     // Adds the characters [from, to) of `text`.
     void add(Pen& pen, const sf::String& text, std::size_t from, std::size_t to);
     // What getLocalBounds would give for the characters added to `pen`.
-    static sf::FloatRect bounds(const Pen& pen);
+    static sf::FloatRect bounds(const Pen& pen)
+    {
+        if (!pen.started) {
+            return {};
+        }
+        return {pen.minX, pen.minY, pen.maxX - pen.minX, pen.maxY - pen.minY};
+    }
     sf::FloatRect bounds(const sf::String& text);
 
     // How many characters were measured so far, to show that fitting costs
