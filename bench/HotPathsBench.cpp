@@ -19,11 +19,14 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <lua.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -45,6 +48,8 @@
 #include "traffic/RoadNotation.hpp"
 #include "world/Grammars.hpp"
 #include "world/Item.hpp"
+#include "ui/ModalWindow.hpp"
+#include "ui/TextFit.hpp"
 
 namespace {
 
@@ -651,6 +656,61 @@ void scriptCallBaseline(benchmark::State& state)
     callScript(plain.get(), *Callback, state);
 }
 
+// ------------------------------------------------------------------ long texts
+
+// The longest text a script can hand the game (64 KiB of prose), wrapped for
+// the caption at its largest size and for a window, beside the least any
+// layout costs: the whole text measured once by SFML.
+struct LongText {
+    LongText()
+    {
+        if (!font.loadFromFile(bench::resourceFolder() + "/fonts/mono_bold.ttf")) {
+            throw std::runtime_error("no window font");
+        }
+        while (text.getSize() + 51 <= 65536) {
+            text += "The quick brown fox jumps over the lazy dog again. ";
+        }
+    }
+
+    static LongText& get()
+    {
+        static LongText instance;
+        return instance;
+    }
+
+    sf::Font font;
+    sf::String text;
+};
+
+void captionWrap(benchmark::State& state)
+{
+    auto& in = LongText::get();
+    const sf::Text style("", in.font, 25);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wrapped(in.text, style, 1240.F));
+    }
+}
+
+void windowWrap(benchmark::State& state)
+{
+    auto& in = LongText::get();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ModalWindow::wrapText(in.text, in.font, 25, 812.F));
+    }
+}
+
+void longTextBaseline(benchmark::State& state)
+{
+    auto& in = LongText::get();
+    sf::Text probe("", in.font, 25);
+    for (auto _ : state) {
+        // SFML lays out a text again only when it changed.
+        probe.setString("");
+        probe.setString(in.text);
+        benchmark::DoNotOptimize(probe.getLocalBounds());
+    }
+}
+
 // ------------------------------------------------------------------ the run
 
 struct Pair {
@@ -672,6 +732,8 @@ const Pair Pairs[] = {
     {"settings load", settingsLoad, settingsLoadBaseline},
     {"script callback (returns at once)", scriptCall<&QuickCallback>, scriptCallBaseline<&QuickCallback>},
     {"script callback (10,000 steps)", scriptCall<&BusyCallback>, scriptCallBaseline<&BusyCallback>},
+    {"caption wrap (64 KiB text)", captionWrap, longTextBaseline},
+    {"window wrap (64 KiB text)", windowWrap, longTextBaseline},
 };
 
 // Keeps the CPU time per iteration of every repetition, by benchmark name.

@@ -14,9 +14,9 @@ namespace dz {
 namespace {
 
 template <spdlog::level::level_enum level>
-int write(lua_State* L)
+int write(lua_State* L, const char* function)
 {
-    const std::string message = lua::stringArgument(L, 1);
+    const std::string message = lua::textArgument(L, 1, function);
     // Looked up on every call, not kept: the log set-up may be replaced
     // (tests, a new log file) and a kept logger would write to the old one.
     log::initializeLogger("LuaScript")->log(level, spdlog::string_view_t(message.data(), message.size()));
@@ -25,32 +25,32 @@ int write(lua_State* L)
 
 int Logger_trace(lua_State* L)
 {
-    return write<spdlog::level::trace>(L);
+    return write<spdlog::level::trace>(L, "Log.trace");
 }
 
 int Logger_debug(lua_State* L)
 {
-    return write<spdlog::level::debug>(L);
+    return write<spdlog::level::debug>(L, "Log.debug");
 }
 
 int Logger_info(lua_State* L)
 {
-    return write<spdlog::level::info>(L);
+    return write<spdlog::level::info>(L, "Log.info");
 }
 
 int Logger_warning(lua_State* L)
 {
-    return write<spdlog::level::warn>(L);
+    return write<spdlog::level::warn>(L, "Log.warn");
 }
 
 int Logger_error(lua_State* L)
 {
-    return write<spdlog::level::err>(L);
+    return write<spdlog::level::err>(L, "Log.error");
 }
 
 int Logger_critical(lua_State* L)
 {
-    return write<spdlog::level::critical>(L);
+    return write<spdlog::level::critical>(L, "Log.critical");
 }
 
 } // namespace

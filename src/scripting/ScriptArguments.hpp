@@ -3,8 +3,10 @@
 #include "bridge/LuaBoundary.hpp"
 #include "bridge/ScriptObject.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <lua.hpp>
 
@@ -23,6 +25,22 @@ lua_Number numberArgument(lua_State* L, int argument);
 lua_Integer integerArgument(lua_State* L, int argument);
 // The truth of the value: only nil and false are false.
 bool booleanArgument(lua_State* L, int argument);
+
+// The most text a script can hand the game in one piece: a caption, a
+// window's text, a message, an option, a log line. Laying out and keeping a
+// text costs what it is long; no text of the game comes near this.
+constexpr std::size_t TextLimit = std::size_t{64} * 1024;
+
+// How many bytes of `text` a cut to at most `limit` bytes keeps: all of a
+// text that fits, otherwise up to the last whole UTF-8 character that fits,
+// so that a valid text stays valid.
+std::size_t cutLength(std::string_view text, std::size_t limit = TextLimit);
+
+// A text to show or keep, taken like stringArgument, but at most `limit`
+// bytes: a longer one is cut (cutLength) and the cut is logged as a script
+// error naming `function` ("DescriptionText:setText"); the script goes on
+// with the cut text shown, which says more than nothing shown would.
+std::string textArgument(lua_State* L, int argument, std::string_view function, std::size_t limit = TextLimit);
 
 // The engine object behind the script object at `argument`, which must be of
 // type `typeName`. Throws ArgumentError::type(argument, typeName) for any

@@ -22,14 +22,14 @@ int Utils_openUrl(lua_State* L)
 int Utils_showModal(lua_State* L)
 {
     auto& scene = sceneScreen(L, 1);
-    showModal(L, scene, lua::stringArgument(L, 2));
+    showModal(L, scene, lua::textArgument(L, 2, "Utils.showModal"));
     return 0;
 }
 
 int Utils_showYesNo(lua_State* L)
 {
     auto& scene = sceneScreen(L, 1);
-    const bool yes = showYesNo(L, scene, lua::stringArgument(L, 2));
+    const bool yes = showYesNo(L, scene, lua::textArgument(L, 2, "Utils.showYesNo"));
     lua_pushboolean(L, yes ? 1 : 0);
     return 1;
 }

@@ -2,6 +2,8 @@
 // "OptionsWindow" and "InventoryWindow", made by the scene method createModal.
 
 #include "scripting/LuaApi.hpp"
+#include "core/Logging.hpp"
+#include "scripting/LiveCount.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "ui/InventoryWindow.hpp"
 #include "ui/MessagesWindow.hpp"
@@ -12,10 +14,43 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <fmt/format.h>
 
 namespace dz {
 
 namespace {
+
+// Scripts open a window or two at a time; each holds a font and textures of
+// its own, so a script making them without end is stopped at this many.
+constexpr std::size_t ScriptWindowLimit = 64;
+// A window pages through or lists no more than this many messages or
+// options, and no more text than this in all: each one added lays them all
+// out again.
+constexpr std::size_t WindowEntryLimit = 100;
+constexpr std::size_t WindowTextLimit = lua::TextLimit;
+
+lua::LiveCount& scriptWindows()
+{
+    static lua::LiveCount count(ScriptWindowLimit);
+    return count;
+}
+
+// Throws unless a window holding `held` entries with `heldText` characters
+// in all can take one more of `added`.
+void requireRoom(std::size_t held, std::size_t heldText, std::size_t added, const char* function, const char* what)
+{
+    if (held >= WindowEntryLimit) {
+        throw std::runtime_error(
+            fmt::format("{}: too many {} (a window holds at most {})", function, what, WindowEntryLimit));
+    }
+    if (heldText + added > WindowTextLimit) {
+        throw std::runtime_error(fmt::format(
+            "{}: too much text (a window holds at most {} characters of {} in all)", function, WindowTextLimit, what));
+    }
+}
 
 // The window behind the object at `argument` if it is a `typeName` object.
 // A window object always shares its window, so the address cannot be gone.
@@ -92,10 +127,25 @@ int Modal_exec(lua_State* L)
     return 0;
 }
 
+// The pages a messages window keeps and lays out each time, in characters.
+std::size_t pageText(const MessagesWindow& window)
+{
+    std::size_t held = 0;
+    for (const auto& page : window.getPages()) {
+        held += page.getSize();
+    }
+    return held;
+}
+
 int Modal_setText(lua_State* L)
 {
     auto& window = anyWindow(L, 1);
-    window.setText(lua::stringArgument(L, 2));
+    std::string text = lua::textArgument(L, 2, "ModalWindow:setText");
+    // A messages window keeps every text it was given as a page.
+    if (auto* pages = windowOf<MessagesWindow>(L, 1, lua::MessagesWindowType)) {
+        requireRoom(pages->getPages().size(), pageText(*pages), text.size(), "MessagesWindow:setText", "pages");
+    }
+    window.setText(text);
     return 0;
 }
 
@@ -123,14 +173,22 @@ int Modal_setAlignment(lua_State* L)
 int MessagesWindow_pushMessage(lua_State* L)
 {
     auto& window = messagesWindow(L, 1);
-    window.pushMessage(lua::stringArgument(L, 2));
+    std::string message = lua::textArgument(L, 2, "MessagesWindow:pushMessage");
+    requireRoom(window.getPages().size(), pageText(window), message.size(), "MessagesWindow:pushMessage", "messages");
+    window.pushMessage(message);
     return 0;
 }
 
 int OptionsWindow_addOption(lua_State* L)
 {
     auto& window = optionsWindow(L, 1);
-    window.addOption(lua::stringArgument(L, 2));
+    std::string option = lua::textArgument(L, 2, "OptionsWindow:addOption");
+    std::size_t held = 0;
+    for (const auto& listed : window.getOptions()) {
+        held += listed->getString().getSize();
+    }
+    requireRoom(window.getOptions().size(), held, option.size(), "OptionsWindow:addOption", "options");
+    window.addOption(option);
     return 0;
 }
 
@@ -189,19 +247,36 @@ const luaL_Reg InventoryWindow::LuaMethods[] = {
 
 void pushModal(lua_State* L, Screen& parent, lua_Integer type, const std::shared_ptr<Player>& player)
 {
-    switch (static_cast<ModalType>(type)) {
+    const auto kind = static_cast<ModalType>(type);
+    if (kind != ModalType::Default && kind != ModalType::Messages && kind != ModalType::Options &&
+        kind != ModalType::Inventory) {
+        lua_pushnil(L);
+        return;
+    }
+    auto& made = scriptWindows();
+    if (!made.roomFor(L)) {
+        if (made.firstRefusal()) {
+            log::initializeLogger("Lua")->error(
+                "script error in Scene:createModal: too many windows ({} made by scripts are alive, the most "
+                "there may be); it gives nil until some are gone",
+                made.cap());
+        }
+        lua_pushnil(L);
+        return;
+    }
+    switch (kind) {
     case ModalType::Default:
-        lua::pushShared(L, lua::ModalWindowType, std::make_shared<ModalWindow>(parent));
+        lua::pushShared(L, lua::ModalWindowType, made.track(std::make_shared<ModalWindow>(parent)));
         return;
     case ModalType::Messages:
-        lua::pushShared(L, lua::MessagesWindowType, std::make_shared<MessagesWindow>(parent));
+        lua::pushShared(L, lua::MessagesWindowType, made.track(std::make_shared<MessagesWindow>(parent)));
         return;
     case ModalType::Options:
-        lua::pushShared(L, lua::OptionsWindowType, std::make_shared<OptionsWindow>(parent));
+        lua::pushShared(L, lua::OptionsWindowType, made.track(std::make_shared<OptionsWindow>(parent)));
         return;
     case ModalType::Inventory:
-        lua::pushShared(L, lua::InventoryWindowType, std::make_shared<InventoryWindow>(
-            parent, player ? player->getInventoryEntries() : std::vector<InventoryEntry>{}, false));
+        lua::pushShared(L, lua::InventoryWindowType, made.track(std::make_shared<InventoryWindow>(
+            parent, player ? player->getInventoryEntries() : std::vector<InventoryEntry>{}, false)));
         return;
     }
     lua_pushnil(L);

@@ -5,6 +5,9 @@
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
 
+#include <tuple>
+#include <utility>
+
 namespace dz {
 
 namespace {
@@ -48,13 +51,21 @@ void DescriptionText::setText(const std::string& text)
     const float width = static_cast<float>(canvas.x) - 2.0F * (PaddingX + CanvasMargin);
     const float height = static_cast<float>(canvas.y) - CaptionTop - PaddingY - CanvasMargin;
     const sf::String full = fromUtf8(text);
-    caption->setCharacterSize(CharacterSize);
-    caption->setString(wrapped(full, *caption, width));
-    while (caption->getCharacterSize() > SmallestSize
-           && caption->getLocalBounds().top + caption->getLocalBounds().height > height) {
-        caption->setCharacterSize(caption->getCharacterSize() - 1);
-        caption->setString(wrapped(full, *caption, width));
+    // Each size is measured, not laid out: building the glyphs of a long
+    // caption at every size would cost more than the wrapping.
+    const auto fitted = [this, &full, width](unsigned size) {
+        caption->setCharacterSize(size);
+        TextMeasure measure(*caption);
+        sf::String shown = wrapped(full, measure, width);
+        const auto bounds = measure.bounds(shown);
+        return std::pair{shown, bounds.top + bounds.height};
+    };
+    auto [shown, bottom] = fitted(CharacterSize);
+    for (unsigned size = CharacterSize; size > SmallestSize && bottom > height;) {
+        --size;
+        std::tie(shown, bottom) = fitted(size);
     }
+    caption->setString(shown);
     const auto half = static_cast<float>(canvas.x / 2);
     caption->setPosition(half - caption->getGlobalBounds().width / 2.0F, CaptionTop);
     const auto bounds = caption->getGlobalBounds();

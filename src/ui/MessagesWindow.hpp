@@ -28,6 +28,8 @@ public:
     PollResult poll(const sf::Event& event) override;
 
     const std::deque<std::string>& getMessages() const { return messages; }
+    // Every text the window has shown or queued; the box is sized for the tallest.
+    const std::vector<sf::String>& getPages() const { return pages; }
 
 protected:
     float fitContent(float width, float tallest) override;

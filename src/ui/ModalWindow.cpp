@@ -30,16 +30,10 @@ constexpr unsigned CharacterSize = ModalWindow::TextSizes.front();
 // Where the text starts left in the box.
 constexpr float TextLeft = 10.f;
 
-// How far below its position the lowest letter of `shown` reaches.
-float bottomOf(const sf::Text& shown)
+// How far right of its position the text measured by `pen` reaches.
+float rightOf(const TextMeasure::Pen& pen)
 {
-    const auto bounds = shown.getLocalBounds();
-    return bounds.top + bounds.height;
-}
-
-float widthOf(const sf::Text& shown)
-{
-    const auto bounds = shown.getLocalBounds();
+    const auto bounds = TextMeasure::bounds(pen);
     return bounds.left + bounds.width;
 }
 
@@ -185,62 +179,89 @@ void ModalWindow::setAlignment(Alignment value)
 
 sf::String ModalWindow::wrapText(const sf::String& value, const sf::Font& font, unsigned size, float width)
 {
-    sf::Text probe("", font, size);
-    const auto fits = [&probe, width](const sf::String& line) {
-        probe.setString(line);
-        return widthOf(probe) <= width;
-    };
+    TextMeasure measure(sf::Text("", font, size));
+    return wrapText(value, measure, width);
+}
+
+sf::String ModalWindow::wrapText(const sf::String& value, TextMeasure& measure, float width)
+{
+    // A line is always a stretch of its paragraph, so it is measured by
+    // walking on from where it starts: every letter is looked at a few
+    // times at most, however long the text.
+    const auto fits = [width](const TextMeasure::Pen& pen) { return rightOf(pen) <= width; };
     // Each line is wrapped on its own: window texts hold lists (the help's
     // keys, one per line) whose lines must not run into each other.
     std::vector<sf::String> lines;
     for (const auto& paragraph : splitLines(value)) {
-        if (fits(paragraph)) {
+        const std::size_t length = paragraph.getSize();
+        TextMeasure::Pen whole = measure.start();
+        measure.add(whole, paragraph, 0, length);
+        if (fits(whole)) {
             lines.push_back(paragraph);
             continue;
         }
-        const std::size_t length = paragraph.getSize();
         std::size_t at = 0;
         // Spaces before the first word stay with it; the spaces between two
         // words stay when both end up on one line.
-        sf::String line;
         while (at < length && paragraph[at] == ' ') {
-            line += paragraph[at++];
+            ++at;
         }
+        // The line so far is paragraph[lineStart, lineEnd), measured by `pen`.
+        std::size_t lineStart = 0;
+        std::size_t lineEnd = at;
+        TextMeasure::Pen pen = measure.start();
+        measure.add(pen, paragraph, lineStart, lineEnd);
         bool hasWord = false;
-        sf::String gap;
         while (at < length) {
-            sf::String word;
+            const std::size_t wordStart = at;
             while (at < length && paragraph[at] != ' ') {
-                word += paragraph[at++];
+                ++at;
             }
-            const sf::String candidate = hasWord ? line + gap + word : line + word;
+            // With the gap before it (none before the first word).
+            TextMeasure::Pen candidate = pen;
+            measure.add(candidate, paragraph, lineEnd, at);
             if (fits(candidate)) {
-                line = candidate;
+                pen = candidate;
+                lineEnd = at;
                 hasWord = true;
             } else {
                 if (hasWord) {
-                    lines.push_back(line);
+                    lines.push_back(paragraph.substring(lineStart, lineEnd - lineStart));
                 }
                 // The word starts a line of its own, in pieces if it is
-                // wider than a line.
-                sf::String rest = word;
-                while (rest.getSize() > 1 && !fits(rest)) {
-                    std::size_t count = 1;
-                    while (count < rest.getSize() && fits(rest.substring(0, count + 1))) {
-                        ++count;
+                // wider than a line: each piece as many letters as fit, at
+                // least one. Widths only grow with the letters, so a walk
+                // that stops at the first letter too many finds both the
+                // piece and whether the rest fits.
+                std::size_t rest = wordStart;
+                while (at - rest > 1) {
+                    TextMeasure::Pen piece = measure.start();
+                    std::size_t over = at;
+                    for (std::size_t letter = rest; letter < at; ++letter) {
+                        measure.add(piece, paragraph[letter]);
+                        if (!fits(piece)) {
+                            over = letter;
+                            break;
+                        }
                     }
-                    lines.push_back(rest.substring(0, count));
-                    rest = rest.substring(count);
+                    if (over == at) {
+                        break;
+                    }
+                    const std::size_t count = std::max<std::size_t>(1, over - rest);
+                    lines.push_back(paragraph.substring(rest, count));
+                    rest += count;
                 }
-                line = rest;
+                lineStart = rest;
+                lineEnd = at;
+                pen = measure.start();
+                measure.add(pen, paragraph, lineStart, lineEnd);
                 hasWord = true;
             }
-            gap.clear();
             while (at < length && paragraph[at] == ' ') {
-                gap += paragraph[at++];
+                ++at;
             }
         }
-        lines.push_back(hasWord ? line : sf::String());
+        lines.push_back(hasWord ? paragraph.substring(lineStart, lineEnd - lineStart) : sf::String());
     }
     return joinLines(lines, lines.size());
 }
@@ -248,22 +269,43 @@ sf::String ModalWindow::wrapText(const sf::String& value, const sf::Font& font, 
 sf::String ModalWindow::cutToHeight(const sf::String& wrapped, const sf::Font& font, unsigned size, float width,
                                     float room)
 {
-    sf::Text probe("", font, size);
+    TextMeasure measure(sf::Text("", font, size));
     const auto lines = splitLines(wrapped);
-    const sf::String ellipsis(static_cast<sf::Uint32>(0x2026));
+    const sf::Uint32 ellipsis = 0x2026;
+    // Where each line starts: the pen after the lines above and their breaks.
+    std::vector<TextMeasure::Pen> starts;
+    starts.reserve(lines.size());
+    TextMeasure::Pen pen = measure.start();
+    for (const auto& line : lines) {
+        starts.push_back(pen);
+        measure.add(pen, line, 0, line.getSize());
+        measure.add(pen, '\n');
+    }
     for (std::size_t count = lines.size(); count > 0; --count) {
-        auto shown = lines;
-        shown.resize(count);
-        sf::String& last = shown.back();
-        probe.setString(last + ellipsis);
-        while (!last.isEmpty() && widthOf(probe) > width) {
-            last.erase(last.getSize() - 1);
-            probe.setString(last + ellipsis);
+        const sf::String& last = lines[count - 1];
+        // The most letters of the last line shown that leave room for the
+        // ellipsis, none if even one letter does not.
+        std::size_t keep = 0;
+        TextMeasure::Pen letters = measure.start();
+        for (std::size_t length = 0;; ++length) {
+            TextMeasure::Pen marked = letters;
+            measure.add(marked, ellipsis);
+            if (rightOf(marked) <= width) {
+                keep = length;
+            }
+            if (length == last.getSize()) {
+                break;
+            }
+            measure.add(letters, last[length]);
         }
-        last += ellipsis;
-        probe.setString(joinLines(shown, count));
-        if (bottomOf(probe) <= room || count == 1) {
-            return probe.getString();
+        TextMeasure::Pen shown = starts[count - 1];
+        measure.add(shown, last, 0, keep);
+        measure.add(shown, ellipsis);
+        const auto bounds = TextMeasure::bounds(shown);
+        if (bounds.top + bounds.height <= room || count == 1) {
+            std::vector<sf::String> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
+            kept.back() = last.substring(0, keep) + sf::String(ellipsis);
+            return joinLines(kept, count);
         }
     }
     return {};
@@ -277,17 +319,18 @@ float ModalWindow::fitContent(float width, float tallest)
 float ModalWindow::fitPages(const std::vector<sf::String>& pages, float width, float tallest)
 {
     const float inner = width - TextLeft - ContentPadding;
-    sf::Text probe("", font);
     for (const unsigned size : TextSizes) {
-        probe.setCharacterSize(size);
+        // Measured, not laid out: building the glyphs of every page at every
+        // size would cost more than the wrapping.
+        TextMeasure measure(sf::Text("", font, size));
         float needed = TextTop + ContentPadding;
         for (const auto& page : pages) {
-            probe.setString(wrapText(page, font, size, inner));
-            needed = std::max(needed, TextTop + bottomOf(probe) + ContentPadding);
+            const auto bounds = measure.bounds(wrapText(page, measure, inner));
+            needed = std::max(needed, TextTop + bounds.top + bounds.height + ContentPadding);
         }
         if (needed <= tallest || size == TextSizes.back()) {
             text->setCharacterSize(size);
-            const sf::String wrapped = wrapText(message, font, size, inner);
+            const sf::String wrapped = wrapText(message, measure, inner);
             // A text too long for the canvas even at the smallest size shows
             // as much as fits; no script text comes near that.
             text->setString(needed <= tallest

@@ -21,6 +21,8 @@ struct luaL_Reg;
 
 namespace dz {
 
+class TextMeasure;
+
 // A box with a text at the bottom, centre or top of the game window. `exec`
 // runs it on top of the screen that opened it until it is dismissed; the
 // screen behind is drawn but not updated meanwhile.
@@ -94,6 +96,8 @@ public:
     // is broken between letters. Every line keeps at least one letter, and
     // no line takes in words of the next.
     static sf::String wrapText(const sf::String& value, const sf::Font& font, unsigned size, float width);
+    // The same, measured with `measure`.
+    static sf::String wrapText(const sf::String& value, TextMeasure& measure, float width);
 
 protected:
     // Where the text starts below the box's top, and the room kept free

@@ -9,6 +9,7 @@
 #include "audio/AudioLocator.hpp"
 #include "core/Clock.hpp"
 #include "core/Utf8.hpp"
+#include "ui/TextFit.hpp"
 
 namespace dz {
 
@@ -139,7 +140,11 @@ float OptionsWindow::fitContent(float width, float tallest)
         moreBelow.setCharacterSize(markerSizeFor(optionSize));
 
         const float inner = width - (selector.getLocalBounds().width + SelectorGap) - ContentPadding;
-        text->setString(wrapText(message, font, size, inner));
+        // The message measured, not laid out, at each size tried.
+        TextMeasure measure(*text);
+        const sf::String shownMessage = wrapText(message, measure, inner);
+        const auto messageBounds = measure.bounds(shownMessage);
+        text->setString(shownMessage);
         // An option's later lines start under its first.
         const float labelWidth = inner - sf::Text(OptionIndent, font, optionSize).getLocalBounds().width;
         const sf::String lineBreak("\n");
@@ -150,8 +155,8 @@ float OptionsWindow::fitContent(float width, float tallest)
             options[index]->setString(OptionIndent + shown);
         }
 
-        const float listTop = TextTop + text->getLocalBounds().height + MessageGap;
-        float needed = TextTop + bottomOf(*text) + ContentPadding;
+        const float listTop = TextTop + messageBounds.height + MessageGap;
+        float needed = TextTop + messageBounds.top + messageBounds.height + ContentPadding;
         float y = listTop;
         for (const auto& option : options) {
             needed = std::max(needed, y + bottomOf(*option) + ContentPadding);

@@ -38,44 +38,147 @@ std::size_t trimmedEnd(const sf::String& text, std::size_t length)
     return length;
 }
 
-// One line (no line breaks in it) broken into pieces that fit `width`.
-std::vector<sf::String> breakLine(const sf::String& line, sf::Text& probe, float width)
+// Whether `line[at]` ends a word: a space right after a letter.
+bool endsWord(const sf::String& line, std::size_t at)
+{
+    return at > 0 && line[at] == U' ' && line[at - 1] != U' ';
+}
+
+// One line (no line breaks in it) broken into pieces that fit `width`. Each
+// piece is the longest start of what is left that ends before a space and
+// fits; when the first word alone is too wide, as much of it as fits, at
+// least one character so the text always moves on. Widths only grow with the
+// length, so one walk along the line finds both: it stops at the first
+// character that no longer fits.
+std::vector<sf::String> breakLine(const sf::String& line, TextMeasure& measure, float width)
 {
     std::vector<sf::String> pieces;
-    sf::String rest = line;
-    while (!rest.isEmpty() && widthOf(probe, rest) > width) {
-        // The longest start that ends before a space and fits; widths only
-        // grow with the length, so the search stops at the first that does not.
+    std::size_t start = 0;
+    while (start < line.getSize()) {
+        TextMeasure::Pen pen = measure.start();
         std::size_t cut = 0;
-        for (std::size_t index = 1; index < rest.getSize(); ++index) {
-            if (rest[index] != U' ' || rest[index - 1] == U' ') {
-                continue;
+        std::size_t over = line.getSize();
+        for (std::size_t index = start; index < line.getSize(); ++index) {
+            if (index > start && endsWord(line, index)) {
+                cut = index - start;
             }
-            if (widthOf(probe, rest.substring(0, index)) > width) {
+            measure.add(pen, line[index]);
+            if (TextMeasure::bounds(pen).width > width) {
+                over = index;
                 break;
             }
-            cut = index;
+        }
+        if (over == line.getSize()) {
+            break;
         }
         std::size_t next = 0;
         if (cut == 0) {
-            // The first word alone is too wide: as much of it as fits, at
-            // least one character so the text always moves on.
-            cut = 1;
-            while (cut < rest.getSize() && widthOf(probe, rest.substring(0, cut + 1)) <= width) {
-                ++cut;
-            }
-            next = cut;
+            cut = std::max<std::size_t>(1, over - start);
+            next = start + cut;
         } else {
-            next = firstNonSpace(rest, cut);
+            next = firstNonSpace(line, start + cut);
         }
+        const sf::String rest = line.substring(start, cut);
         pieces.push_back(rest.substring(0, trimmedEnd(rest, cut)));
-        rest = rest.substring(next);
+        start = next;
     }
-    pieces.push_back(rest);
+    pieces.push_back(start < line.getSize() ? line.substring(start) : sf::String());
     return pieces;
 }
 
 } // namespace
+
+TextMeasure::TextMeasure(const sf::Text& style)
+    : font(style.getFont()), size(style.getCharacterSize()), bold((style.getStyle() & sf::Text::Bold) != 0),
+      outline(style.getOutlineThickness()), shear((style.getStyle() & sf::Text::Italic) != 0 ? 0.209F : 0.0F)
+{
+    // The same figures, worked out in the same order, as sf::Text uses.
+    whitespace = font->getGlyph(U' ', size, bold).advance;
+    letterSpacing = (whitespace / 3.F) * (style.getLetterSpacing() - 1.F);
+    whitespace += letterSpacing;
+    lineSpacing = font->getLineSpacing(size) * style.getLineSpacing();
+}
+
+TextMeasure::Pen TextMeasure::start() const
+{
+    const auto edge = static_cast<float>(size);
+    Pen pen;
+    pen.y = edge;
+    pen.minX = edge;
+    pen.minY = edge;
+    return pen;
+}
+
+const TextMeasure::Shape& TextMeasure::shapeOf(sf::Uint32 codePoint)
+{
+    Shape* shape = &other;
+    if (codePoint < ascii.size()) {
+        shape = &ascii[codePoint];
+        if (known[codePoint]) {
+            return *shape;
+        }
+        known[codePoint] = true;
+    }
+    const sf::Glyph& glyph = font->getGlyph(codePoint, size, bold);
+    shape->advance = glyph.advance;
+    shape->bounds = glyph.bounds;
+    if (outline != 0.0F) {
+        shape->outlined = font->getGlyph(codePoint, size, bold, outline).bounds;
+    }
+    return *shape;
+}
+
+void TextMeasure::add(Pen& pen, sf::Uint32 codePoint)
+{
+    ++measured;
+    pen.started = true;
+    if (codePoint == U'\r') {
+        return;
+    }
+    pen.x += font->getKerning(pen.previous, codePoint, size);
+    pen.previous = codePoint;
+    if (codePoint == U' ' || codePoint == U'\n' || codePoint == U'\t') {
+        pen.minX = std::min(pen.minX, pen.x);
+        pen.minY = std::min(pen.minY, pen.y);
+        if (codePoint == U' ') {
+            pen.x += whitespace;
+        } else if (codePoint == U'\t') {
+            pen.x += whitespace * 4;
+        } else {
+            pen.y += lineSpacing;
+            pen.x = 0;
+        }
+        pen.maxX = std::max(pen.maxX, pen.x);
+        pen.maxY = std::max(pen.maxY, pen.y);
+        return;
+    }
+    const Shape& shape = shapeOf(codePoint);
+    const sf::FloatRect& box = outline != 0.0F ? shape.outlined : shape.bounds;
+    const float left = box.left;
+    const float top = box.top;
+    const float right = box.left + box.width;
+    const float bottom = box.top + box.height;
+    const float inset = outline != 0.0F ? outline : 0.0F;
+    pen.minX = std::min(pen.minX, pen.x + left - shear * bottom - inset);
+    pen.maxX = std::max(pen.maxX, pen.x + right - shear * top - inset);
+    pen.minY = std::min(pen.minY, pen.y + top - inset);
+    pen.maxY = std::max(pen.maxY, pen.y + bottom - inset);
+    pen.x += shape.advance + letterSpacing;
+}
+
+void TextMeasure::add(Pen& pen, const sf::String& text, std::size_t from, std::size_t to)
+{
+    for (std::size_t index = from; index < to; ++index) {
+        add(pen, text[index]);
+    }
+}
+
+sf::FloatRect TextMeasure::bounds(const sf::String& text)
+{
+    Pen pen = start();
+    add(pen, text, 0, text.getSize());
+    return bounds(pen);
+}
 
 bool hasGlyph(const sf::Font& font, sf::Uint32 codePoint)
 {
@@ -139,6 +242,12 @@ sf::String shortened(const sf::String& text, const sf::Text& style, float width)
 
 sf::String wrapped(const sf::String& text, const sf::Text& style, float width)
 {
+    TextMeasure measure(style);
+    return wrapped(text, measure, width);
+}
+
+sf::String wrapped(const sf::String& text, TextMeasure& measure, float width)
+{
     std::vector<sf::String> lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find(LineBreak, start);
@@ -149,14 +258,13 @@ sf::String wrapped(const sf::String& text, const sf::Text& style, float width)
         start = end + 1;
     }
 
-    sf::Text probe(style);
     sf::String out;
     sf::String carried;
     bool first = true;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const sf::String line = carried.isEmpty() ? lines[index] : carried + sf::String(" ") + lines[index];
         carried.clear();
-        auto pieces = breakLine(line, probe, width);
+        auto pieces = breakLine(line, measure, width);
         // What did not fit on a broken line starts the next one, as long as
         // that belongs to the same paragraph.
         if (pieces.size() > 1 && index + 1 < lines.size() && !lines[index + 1].isEmpty()) {

@@ -296,9 +296,9 @@ void Scene::pickupItem(std::size_t position)
     }
 }
 
-void Scene::addItem(const std::shared_ptr<Item>& item)
+bool Scene::addItem(const std::shared_ptr<Item>& item)
 {
-    sceneItems->add(item);
+    return sceneItems->add(item);
 }
 
 void Scene::removeItem(const std::shared_ptr<Item>& item)

@@ -126,8 +126,9 @@ public:
     // The player's attempt to take or use the item at `position` in the list.
     void pickupItem(std::size_t position);
     // Appends the item as it is (scripts use it). Without a placement of
-    // its own it does not come back after a pickup.
-    void addItem(const std::shared_ptr<Item>& item);
+    // its own it does not come back after a pickup. False when the scene
+    // takes no more items from scripts (SceneItems::ScriptItemLimit).
+    bool addItem(const std::shared_ptr<Item>& item);
     // Removes the first entry holding this very item; no respawn, no sound.
     void removeItem(const std::shared_ptr<Item>& item);
 

@@ -66,6 +66,7 @@ void SceneItems::createFromMap()
             }
         }
     }
+    mapItems = list.size();
     logger->debug("scene '{}' loaded {} items", sceneName, list.size());
 }
 
@@ -146,13 +147,23 @@ void SceneItems::fitToGrid(Item& item) const
     item.setScale(fit(tileSize.x * mapScale.x, frame.x), fit(tileSize.y * mapScale.y, frame.y));
 }
 
-void SceneItems::add(const std::shared_ptr<Item>& item)
+bool SceneItems::add(const std::shared_ptr<Item>& item)
 {
     if (!item) {
-        return;
+        return false;
+    }
+    if (list.size() >= mapItems + ScriptItemLimit) {
+        if (!fullLogged) {
+            fullLogged = true;
+            logger->error("script error in Scene:addItem: too many items (scene '{}' takes no more than {} from "
+                          "scripts); no more are added",
+                sceneName, ScriptItemLimit);
+        }
+        return false;
     }
     list.push_back(item);
     gridStale = true;
+    return true;
 }
 
 bool SceneItems::remove(const std::shared_ptr<Item>& item)

@@ -52,9 +52,15 @@ public:
     // Puts the item on its tile, fits it to the grid, gives it a script
     // object and appends it. Throws when the placement lacks "x" or "y".
     void place(const std::shared_ptr<Item>& item);
+    // The most items scripts may add to a scene beyond those its map
+    // placed: a script adding without end would otherwise take the
+    // machine's memory.
+    static constexpr std::size_t ScriptItemLimit = 20000;
     // Appends the item as it is (scripts use it). Without a placement of
-    // its own it does not come back after a pickup.
-    void add(const std::shared_ptr<Item>& item);
+    // its own it does not come back after a pickup. A scene that holds
+    // ScriptItemLimit items more than its map placed takes no more: false
+    // then, and the first such refusal is logged.
+    bool add(const std::shared_ptr<Item>& item);
     // Takes the entry holding this very item out of the list; false when none does.
     bool remove(const std::shared_ptr<Item>& item);
     // Removes an item for good (a script took it away); one of the map's
@@ -126,6 +132,10 @@ private:
     lua_State* luaState; // not owned
     std::shared_ptr<spdlog::logger> logger;
     List list;
+    // How many items the map placed, and whether a script was told the
+    // scene is full.
+    std::size_t mapItems = 0;
+    bool fullLogged = false;
     // The script objects of the listed items. The item keeps the number for
     // the scripts' callbacks.
     std::map<const Item*, lua::Reference> references;
