@@ -48,7 +48,7 @@ private:
     ScreenCatalog catalog;
     // The audio services this engine made: they read from its resources, so
     // they leave the locator when it goes, and the ones it found there come
-    // back.
+    // back (engines that overlap go in the reverse order of their making).
     std::shared_ptr<IAudio> musicService;
     std::shared_ptr<IAudio> soundService;
     std::shared_ptr<IAudio> foundMusic;
