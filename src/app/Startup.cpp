@@ -214,8 +214,11 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     if (line.loglevel) {
         logger->set_level(spdlog::level::from_str(*line.loglevel));
     }
+    // The modes this run sets are the run's: they end with it.
+    const DevMode::Scope developerMode(line.dev);
+    std::optional<RandomSource::Scope> seeded;
+    std::optional<Gamepad::Override> padFile;
     if (line.dev) {
-        DevMode::enable(true);
         // Script errors also go to the screen; loggers made from now on copy the sink.
         logger->sinks().push_back(DevMode::scriptErrorSink());
         logger->info("developer mode: F6 reloads the scene's script and the item descriptions");
@@ -223,13 +226,13 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     logger->info("Starting {} v{}", GameTitle, GameVersion);
     logger->info("built on {} for {}", buildStamp(), getOsString());
     if (line.seed) {
-        RandomSource::game().reseed(*line.seed);
+        seeded.emplace(RandomSource::game(), *line.seed);
     }
     // With this number, --seed plays the same clock, items and traffic again.
     logger->debug("random seed {}", RandomSource::game().seed());
     if (line.padFile) {
         logger->info("reading the gamepad from '{}'", *line.padFile);
-        Gamepad::setSource(std::make_unique<PadFileSource>(*line.padFile));
+        padFile.emplace(std::make_unique<PadFileSource>(*line.padFile));
     }
 
     const std::string configFile = line.config.value_or(getDefaultConfigFile());

@@ -39,16 +39,20 @@ sf::Time Clock::restart()
     return elapsed;
 }
 
-ManualTime::ManualTime()
+ManualTime::ManualTime() : wasManual(manualMode.load())
 {
-    // Continue from the real time so clocks made before stay sensible.
-    manualMicroseconds = steadyMicroseconds();
+    // Continue from the time of the moment so clocks made before stay
+    // sensible.
+    if (!wasManual) {
+        manualMicroseconds = steadyMicroseconds();
+    }
     manualMode = true;
 }
 
 ManualTime::~ManualTime()
 {
-    manualMode = false;
+    // The time an inner object advanced to stays: time does not go back.
+    manualMode = wasManual;
 }
 
 void ManualTime::advance(sf::Time step)

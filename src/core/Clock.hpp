@@ -22,7 +22,9 @@ private:
 sf::Time timeSourceNow();
 
 // While an object of this class lives, the time source stands still and
-// moves only when advance() is called. Meant for tests.
+// moves only when advance() is called. Objects nest: one made while another
+// lives goes on from that one's time, and when it goes the time stays
+// manual for the other. Meant for tests and simulations.
 class ManualTime {
 public:
     ManualTime();
@@ -31,6 +33,9 @@ public:
     ManualTime& operator=(const ManualTime&) = delete;
 
     void advance(sf::Time step);
+
+private:
+    bool wasManual;
 };
 
 } // namespace dz

@@ -38,6 +38,13 @@ void DevMode::enable(bool value)
     on.store(value);
 }
 
+DevMode::Scope::Scope(bool value) : saved(on.exchange(value)) {}
+
+DevMode::Scope::~Scope()
+{
+    on.store(saved);
+}
+
 void DevMode::report(std::string text)
 {
     const std::lock_guard lock(reportsMutex);

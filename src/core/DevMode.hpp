@@ -15,6 +15,19 @@ public:
     static bool enabled();
     static void enable(bool on);
 
+    // While an object lives developer mode is `on`; the mode it found comes
+    // back when it goes.
+    class Scope {
+    public:
+        explicit Scope(bool on);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        bool saved;
+    };
+
     // Errors to show on screen, oldest first; any thread may report, the
     // screen takes them on the window's thread.
     static void report(std::string text);

@@ -66,7 +66,6 @@ private:
     void push(sf::Event::EventType type, sf::Keyboard::Key key);
 
     std::unique_ptr<GamepadSource> source = std::make_unique<JoystickSource>();
-    log::Logger logger = log::initializeLogger("Gamepad");
     // The source's last answer, kept so it can refill it in place.
     PadState pad;
     bool connected = false;
@@ -139,6 +138,9 @@ void Translator::read()
     source->read(pad);
     if (pad.connected != connected) {
         connected = pad.connected;
+        // Looked up each time rather than kept: the translator lives as long
+        // as the process, the registry's loggers may be replaced meanwhile.
+        const auto logger = log::initializeLogger("Gamepad");
         if (connected) {
             logger->info("gamepad connected: {}", pad.name.empty() ? "(no name)" : pad.name);
         } else {

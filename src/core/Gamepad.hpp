@@ -55,7 +55,7 @@ public:
     static std::unique_ptr<GamepadSource> setSource(std::unique_ptr<GamepadSource> source);
 
     // While an object lives the pad is read from `source`; the previous
-    // source comes back when it goes. Meant for tests.
+    // source comes back when it goes.
     class Override {
     public:
         explicit Override(std::unique_ptr<GamepadSource> source);

@@ -32,6 +32,25 @@ RandomSource::result_type RandomSource::seed() const
     return startSeed;
 }
 
+RandomSource::Scope::Scope(RandomSource& kept) : source(kept)
+{
+    const std::lock_guard lock(source.mutex);
+    savedEngine = source.engine;
+    savedSeed = source.startSeed;
+}
+
+RandomSource::Scope::Scope(RandomSource& kept, result_type seed) : Scope(kept)
+{
+    source.reseed(seed);
+}
+
+RandomSource::Scope::~Scope()
+{
+    const std::lock_guard lock(source.mutex);
+    source.engine = savedEngine;
+    source.startSeed = savedSeed;
+}
+
 RandomSource& RandomSource::game()
 {
     static RandomSource source(seedFromDevice());

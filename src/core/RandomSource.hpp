@@ -34,6 +34,24 @@ public:
     // The seed the current sequence started from.
     result_type seed() const;
 
+    // While an object lives `source` plays the sequence that starts from
+    // `seed` (or goes on with its own, reseeded as anyone likes); when it
+    // goes the source goes on from where it was before, as if nothing had
+    // drawn from it or reseeded it meanwhile.
+    class Scope {
+    public:
+        explicit Scope(RandomSource& source);
+        Scope(RandomSource& source, result_type seed);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        RandomSource& source;
+        std::mt19937 savedEngine;
+        result_type savedSeed;
+    };
+
     // Seeded from the system's random device on first use.
     static RandomSource& game();
     // One per thread, seeded from the system's random device.

@@ -1,6 +1,7 @@
 #include "engine/GorbelEngine.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "audio/AudioLocator.hpp"
 #include "audio/LoggedAudio.hpp"
@@ -28,6 +29,18 @@ std::shared_ptr<IAudio> makeService(ResourceManager& resources, unsigned int vol
         service = std::make_shared<LoggedAudio>(service);
     }
     return service;
+}
+
+// Puts `made` into the locator's `slot` as the engine's `own` service and
+// keeps in `found` what was there before the engine's first one.
+void install(std::shared_ptr<IAudio>& slot, std::shared_ptr<IAudio>& own, std::shared_ptr<IAudio>& found,
+    std::shared_ptr<IAudio> made)
+{
+    if (!own || slot != own) {
+        found = slot;
+    }
+    own = std::move(made);
+    slot = own;
 }
 
 } // namespace
@@ -58,22 +71,22 @@ GorbelEngine::~GorbelEngine()
     screen.reset();
     target.reset();
     if (AudioLocator::_music == musicService) {
-        AudioLocator::_music.reset();
+        AudioLocator::_music = foundMusic;
     }
     if (AudioLocator::_sound == soundService) {
-        AudioLocator::_sound.reset();
+        AudioLocator::_sound = foundSound;
     }
 }
 
 void GorbelEngine::initAudioService()
 {
     const auto& settings = *resourceManager.settings;
-    musicService = makeService<MusicAudio>(
-        resourceManager, settings.value(keys::MusicVolume, 100u), settings.value(keys::MusicLogging, false));
-    soundService = makeService<SfxAudio>(
-        resourceManager, settings.value(keys::SfxVolume, 100u), settings.value(keys::SfxLogging, false));
-    AudioLocator::_music = musicService;
-    AudioLocator::_sound = soundService;
+    install(AudioLocator::_music, musicService, foundMusic,
+        makeService<MusicAudio>(
+            resourceManager, settings.value(keys::MusicVolume, 100u), settings.value(keys::MusicLogging, false)));
+    install(AudioLocator::_sound, soundService, foundSound,
+        makeService<SfxAudio>(
+            resourceManager, settings.value(keys::SfxVolume, 100u), settings.value(keys::SfxLogging, false)));
 }
 
 void GorbelEngine::refreshAudioService()

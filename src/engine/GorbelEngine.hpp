@@ -47,9 +47,12 @@ private:
     log::Logger logger;
     ScreenCatalog catalog;
     // The audio services this engine made: they read from its resources, so
-    // they leave the locator when it goes.
+    // they leave the locator when it goes, and the ones it found there come
+    // back (engines that overlap go in the reverse order of their making).
     std::shared_ptr<IAudio> musicService;
     std::shared_ptr<IAudio> soundService;
+    std::shared_ptr<IAudio> foundMusic;
+    std::shared_ptr<IAudio> foundSound;
 };
 
 } // namespace dz

@@ -170,7 +170,7 @@ std::unique_ptr<Traffic> TrafficSimulation::makeTraffic(std::size_t vehicleCap) 
 
 TrafficFigures TrafficSimulation::run(sf::Time duration, std::uint32_t seed)
 {
-    RandomSource::game().reseed(seed);
+    const RandomSource::Scope seeded(RandomSource::game(), seed);
 
     ManualTime clock;
     const auto traffic = makeTraffic();

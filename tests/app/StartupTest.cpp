@@ -11,6 +11,10 @@
 #include <spdlog/spdlog.h>
 
 #include "app/BuildInfo.hpp"
+#include "core/DevMode.hpp"
+#include "core/Gamepad.hpp"
+#include "core/JoystickSource.hpp"
+#include "core/RandomSource.hpp"
 #include "support/Fifo.hpp"
 #include "support/LogCapture.hpp"
 #include "support/RunProgram.hpp"
@@ -249,6 +253,25 @@ TEST(Startup, WithoutADisplayTheGameSaysSoInOneLineAndEnds)
         EXPECT_EQ(WEXITSTATUS(status), 1) << err;
         EXPECT_EQ(err, line);
     }
+}
+
+// What the command line switches on is the run's: the game, or a test, that
+// runs again afterwards finds developer mode off, its own random sequence
+// and the joystick.
+TEST(Startup, TheModesARunSetsEndWithIt)
+{
+    TempDir dir;
+    dir.write("pad", "");
+    auto& game = dz::RandomSource::game();
+    const auto seed = game.seed();
+    const auto result = run({"--dev", "--seed", std::to_string(seed + 1), "--pad-file", (dir / "pad").string(), "-c",
+        (dir / "config").string(), "-r", (dir / "nothing-here").string()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_FALSE(dz::DevMode::enabled());
+    EXPECT_EQ(game.seed(), seed);
+    auto source = dz::Gamepad::setSource(nullptr);
+    EXPECT_NE(dynamic_cast<dz::JoystickSource*>(source.get()), nullptr);
+    dz::Gamepad::setSource(std::move(source));
 }
 
 TEST(Startup, ASettingsFileThatCannotBeCreatedLeavesTheDefaultsInUse)

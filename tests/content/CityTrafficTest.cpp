@@ -280,7 +280,7 @@ TEST(CityRoads, GeneratedRoutesDriveOnRoadFromEntryToTheMapsEdge)
     const auto factory = cityRoads(map);
     ASSERT_TRUE(factory.hasEdges());
     dz::test::LogCapture traffic("Traffic");
-    dz::RandomSource::game().reseed(20240611u);
+    const dz::RandomSource::Scope seeded(dz::RandomSource::game(), 20240611u);
     std::set<std::pair<int, int>> starts;
     std::size_t turns = 0;
     for (int route = 0; route < 400; ++route) {

@@ -27,4 +27,19 @@ TEST(DevMode, OnlyTheScriptsErrorsReachTheScreen)
     EXPECT_TRUE(dz::DevMode::takeReports().empty());
 }
 
+TEST(DevMode, AScopeSetsTheModeAndPutsBackTheOneItFound)
+{
+    ASSERT_FALSE(dz::DevMode::enabled());
+    {
+        const dz::DevMode::Scope on(true);
+        EXPECT_TRUE(dz::DevMode::enabled());
+        {
+            const dz::DevMode::Scope off(false);
+            EXPECT_FALSE(dz::DevMode::enabled());
+        }
+        EXPECT_TRUE(dz::DevMode::enabled());
+    }
+    EXPECT_FALSE(dz::DevMode::enabled());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include "core/Clock.hpp"
 #include "support/LogCapture.hpp"
@@ -299,6 +300,25 @@ TEST_F(GamepadTest, PluggingInAndUnpluggingAreLoggedOnceAndUnpluggingLetsGoOfEve
 
     EXPECT_EQ(log.at("info"), (std::vector<std::string>{"gamepad connected: Test Pad", "gamepad disconnected"}));
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// The pad lives as long as the program; the loggers it writes to may be
+// dropped and made again meanwhile (tests do it, so may a reload of the logging).
+TEST_F(GamepadTest, ThePlugIsLoggedToTheLoggerOfTheMomentNotAnEarlierOne)
+{
+    {
+        dz::test::LogCapture before("Gamepad");
+        pad.connected = true;
+        frame();
+        pad.connected = false;
+        frame();
+        ASSERT_EQ(before.at("info").size(), 2u);
+    }
+    spdlog::drop_all();
+    dz::test::LogCapture log("Gamepad");
+    pad.connected = true;
+    frame();
+    EXPECT_EQ(log.at("info"), std::vector<std::string>{"gamepad connected: Test Pad"});
 }
 
 TEST_F(GamepadTest, NonsenseFromTheDriverIsClampedOrIgnored)

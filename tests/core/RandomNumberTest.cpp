@@ -47,6 +47,7 @@ TEST(RandomNumber, TheSameSeedDrawsTheSameNumbers)
         }
         return values;
     };
+    const dz::RandomSource::Scope kept(dz::RandomSource::game());
     dz::RandomSource::game().reseed(99);
     const auto first = draws();
     dz::RandomSource::game().reseed(99);

@@ -30,9 +30,33 @@ TEST(RandomSource, ASeedStartsTheSameSequenceAgainAndIsReported)
     EXPECT_NE(draw(source, 50), first);
 }
 
+TEST(RandomSource, AScopePlaysItsSeedAndThenTheSequenceItFound)
+{
+    dz::RandomSource source(5);
+    dz::RandomSource twin(5);
+    draw(source, 3);
+    draw(twin, 3);
+    {
+        const dz::RandomSource::Scope seeded(source, 9);
+        EXPECT_EQ(source.seed(), 9u);
+        dz::RandomSource nine(9);
+        EXPECT_EQ(draw(source, 20), draw(nine, 20));
+    }
+    EXPECT_EQ(source.seed(), 5u);
+    EXPECT_EQ(draw(source, 20), draw(twin, 20));
+    {
+        const dz::RandomSource::Scope kept(source);
+        source.reseed(6);
+        draw(source, 7);
+    }
+    EXPECT_EQ(source.seed(), 5u);
+    EXPECT_EQ(draw(source, 20), draw(twin, 20));
+}
+
 TEST(RandomSource, TheLoadingScreensDrawsLeaveTheGamesSequenceAlone)
 {
     auto& game = dz::RandomSource::game();
+    const dz::RandomSource::Scope kept(game);
     game.reseed(31);
     const auto undisturbed = draw(game, 10);
 
@@ -65,6 +89,7 @@ TEST(RandomSource, DrawsFromTwoThreadsAtOnceAreEachHandedOutOnce)
     // The source is a plain sequence behind a lock: whatever two threads
     // interleave, together they get exactly the numbers one thread would.
     auto& game = dz::RandomSource::game();
+    const dz::RandomSource::Scope kept(game);
     game.reseed(77);
     const auto expected = draw(game, 2000);
     game.reseed(77);

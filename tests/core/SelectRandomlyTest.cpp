@@ -20,7 +20,7 @@ TEST(SelectRandomly, EmptyContainerGivesItsEnd)
 
 TEST(SelectRandomly, ChoosesEveryElementAboutEquallyOften)
 {
-    dz::RandomSource::game().reseed(7);
+    const dz::RandomSource::Scope seeded(dz::RandomSource::game(), 7);
     const std::list<char> letters{'a', 'b', 'c', 'd'};
     std::map<char, int> counts;
     for (int draw = 0; draw < 4000; ++draw) {
@@ -47,6 +47,7 @@ TEST(SelectRandomly, SameSeedReplaysTheSameChoices)
         }
         return picks;
     };
+    const dz::RandomSource::Scope kept(dz::RandomSource::game());
     dz::RandomSource::game().reseed(123);
     const auto first = draw();
     dz::RandomSource::game().reseed(123);

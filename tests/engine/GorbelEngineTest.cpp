@@ -225,4 +225,23 @@ TEST_F(Engine, ItsAudioServicesGoWithIt)
     dz::AudioLocator::_music.reset();
 }
 
+// An engine made while other services are installed (a second engine, a
+// test's recorder) gives them back when it goes.
+TEST_F(Engine, TheServicesItFoundComeBackWhenItGoes)
+{
+    const auto music = std::make_shared<dz::NullAudio>();
+    const auto sound = std::make_shared<dz::NullAudio>();
+    dz::AudioLocator::_music = music;
+    dz::AudioLocator::_sound = sound;
+    {
+        auto engine = makeEngine();
+        EXPECT_NE(dz::AudioLocator::_music, music);
+        EXPECT_NE(dz::AudioLocator::_sound, sound);
+    }
+    EXPECT_EQ(dz::AudioLocator::_music, music);
+    EXPECT_EQ(dz::AudioLocator::_sound, sound);
+    dz::AudioLocator::_music.reset();
+    dz::AudioLocator::_sound.reset();
+}
+
 } // namespace

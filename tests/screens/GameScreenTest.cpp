@@ -224,6 +224,7 @@ TEST_F(GameScreenTest, TheClockGetsTheTimeSinceTheGameBegan)
 
 TEST_F(GameScreenTest, TheSameSeedStartsTheGameOnTheSameDay)
 {
+    const dz::RandomSource::Scope kept(dz::RandomSource::game());
     const auto dayAfterSeeding = [this](std::uint32_t seed) {
         dz::RandomSource::game().reseed(seed);
         return build()->getHud()->getDateText()->getString().toAnsiString();

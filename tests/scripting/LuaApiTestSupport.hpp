@@ -10,7 +10,6 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
@@ -213,7 +212,7 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 if (std::chrono::steady_clock::now() > deadline) {
                     ADD_FAILURE() << "the window was still open after ten seconds";
-                    std::system(fmt::format("xdotool key --window {} Escape", id).c_str());
+                    rescueWithEscape(id);
                     return;
                 }
             }

@@ -1,8 +1,12 @@
 #include "support/SyntheticKeys.hpp"
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+
+// Before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
@@ -29,9 +33,21 @@ void send(Display* display, Window window, int type, unsigned keycode, Time time
     XSendEvent(display, window, True, mask, reinterpret_cast<XEvent*>(&event));
 }
 
-} // namespace
+// The failure for a test that presses keys beside others, empty when it
+// runs on its own (or outside ctest).
+std::string sharedDisplayRefusal()
+{
+    if (std::getenv("DZ_SHARED_DISPLAY") == nullptr) {
+        return {};
+    }
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string suite = test != nullptr ? test->test_suite_name() : "this test's suite";
+    return "a test that presses keys runs beside others on their display: add " + suite +
+           " to DZ_KEYBOARD_SUITES in tests/CMakeLists.txt";
+}
 
-void queueKeys(sf::WindowHandle window, const std::string& names)
+// Queues the keys for `window` whoever else uses the display.
+void queueKeysAnywhere(sf::WindowHandle window, const std::string& names)
 {
     const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), &XCloseDisplay);
     if (!display) {
@@ -50,6 +66,34 @@ void queueKeys(sf::WindowHandle window, const std::string& names)
         time += Spacing;
     }
     XSync(display.get(), False);
+}
+
+} // namespace
+
+int xdotool(const std::string& arguments)
+{
+    if (const auto refusal = sharedDisplayRefusal(); !refusal.empty()) {
+        ADD_FAILURE() << refusal;
+        return -1;
+    }
+    return std::system(("xdotool " + arguments).c_str());
+}
+
+void queueKeys(sf::WindowHandle window, const std::string& names)
+{
+    if (const auto refusal = sharedDisplayRefusal(); !refusal.empty()) {
+        throw std::runtime_error(refusal);
+    }
+    queueKeysAnywhere(window, names);
+}
+
+void rescueWithEscape(unsigned long window)
+{
+    try {
+        queueKeysAnywhere(static_cast<sf::WindowHandle>(window), "Escape");
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "could not send Escape: " << error.what();
+    }
 }
 
 } // namespace dz::test

@@ -38,10 +38,7 @@ std::string describe(const Points& points)
 // Seeds both random sources, so a failing run can be replayed.
 class PathFactoryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dz::RandomSource::game().reseed(2024);
-    }
+    const dz::RandomSource::Scope seeded{dz::RandomSource::game(), 2024};
 
     static PathFactory factory(sf::Vector2i size, std::vector<TurningPoint> edges, std::vector<TurningPoint> turns)
     {

@@ -108,7 +108,7 @@ TEST(RoadNetwork, IntersectionPointWinsOverAnExplicitOneOnTheSameTile)
     }})");
     dz::PathFactory factory({20, 20});
     dz::readRoadNetwork(map, factory);
-    dz::RandomSource::game().reseed(1);
+    const dz::RandomSource::Scope seeded(dz::RandomSource::game(), 1);
     for (int draw = 0; draw < 50; ++draw) {
         const auto path = factory.makeRiboPath();
         ASSERT_TRUE(path);

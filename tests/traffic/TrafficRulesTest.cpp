@@ -213,6 +213,7 @@ TEST_F(TrafficRules, OneCarAtATimeDrivesOnACrossingAndBothGetThrough)
     // A single-lane crossing at (20, 9): eastbound on row 10 from column 10,
     // southbound on column 20 from row 0. Cars of one speed reach it at once.
     const sf::FloatRect crossing{20.f * Tile, 9.f * Tile, 2.f * Tile, 2.f * Tile};
+    const dz::RandomSource::Scope kept(dz::RandomSource::game());
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         dz::RandomSource::game().reseed(seed);

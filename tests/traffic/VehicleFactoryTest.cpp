@@ -50,7 +50,6 @@ class VehicleFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dz::RandomSource::game().reseed(7);
         ASSERT_TRUE(canvas.create(1280, 720));
         boost::filesystem::create_directories(folder / "maps");
         boost::filesystem::create_directories(folder / "vehicles");
@@ -80,6 +79,7 @@ protected:
         return factory;
     }
 
+    const dz::RandomSource::Scope seeded{dz::RandomSource::game(), 7};
     dz::test::HeldDisplay display;
     dz::test::TempDir folder;
     dz::ResourceManager resources{folder.path(), nullptr};

@@ -6,16 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/ShutdownRequest.hpp"
+#include "support/SyntheticKeys.hpp"
 #include "support/WindowResources.hpp"
 #include "ui/CanvasSizes.hpp"
 #include "ui/WindowThread.hpp"
@@ -186,7 +185,7 @@ TEST_F(ModalWindowTest, ASignalEndsTheWindowAndClosesTheGameWindow)
         while (!finished) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (std::chrono::steady_clock::now() > deadline) {
-                std::system(fmt::format("xdotool key --window {} Escape", id).c_str());
+                dz::test::rescueWithEscape(id);
             }
         }
     });

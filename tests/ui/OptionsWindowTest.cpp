@@ -15,6 +15,7 @@
 #include "audio/SfxAudio.hpp"
 #include "core/Clock.hpp"
 #include "support/Display.hpp"
+#include "support/SyntheticKeys.hpp"
 #include "support/WindowResources.hpp"
 #include "ui/CanvasSizes.hpp"
 
@@ -391,8 +392,8 @@ protected:
             // Keys sent before the window is viewable can be lost on a busy
             // display, so wait for it first.
             const auto command =
-                fmt::format("xdotool windowmap --sync {} key --window {} --delay 20 {}", id, id, keys);
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+                fmt::format("windowmap --sync {} key --window {} --delay 20 {}", id, id, keys);
+            EXPECT_EQ(dz::test::xdotool(command), 0) << command;
         });
     }
 
@@ -406,7 +407,7 @@ protected:
             while (!finished) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 if (std::chrono::steady_clock::now() > deadline) {
-                    std::system(fmt::format("xdotool key --window {} Escape", id).c_str());
+                    dz::test::rescueWithEscape(id);
                 }
             }
         });

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/SyntheticKeys.hpp"
 #include "world/SceneTestKit.hpp"
 
 namespace {
@@ -51,13 +52,13 @@ protected:
             // Keys sent before the window is viewable can be lost on a busy
             // display, so wait for it first.
             const auto command =
-                fmt::format("xdotool windowmap --sync {} key --window {} --delay 50 {}", id, id, keys);
-            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+                fmt::format("windowmap --sync {} key --window {} --delay 50 {}", id, id, keys);
+            EXPECT_EQ(dz::test::xdotool(command), 0) << command;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!finished) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 if (std::chrono::steady_clock::now() > deadline) {
-                    std::system(fmt::format("xdotool key --window {} Escape", id).c_str());
+                    dz::test::rescueWithEscape(id);
                 }
             }
         });

@@ -631,6 +631,7 @@ TEST_F(SceneItems, TheSameSeedPlacesRandomItemsOnTheSameTiles)
     for (int i = 0; i < 20; ++i) {
         instances.push_back({{"x", "random"}, {"y", "random"}});
     }
+    const dz::RandomSource::Scope kept(dz::RandomSource::game());
     const auto placedAfterSeeding = [&](std::uint32_t seed) {
         dz::RandomSource::game().reseed(seed);
         std::vector<sf::Vector2f> positions;
