@@ -1,5 +1,6 @@
 #include "resources/Preloader.hpp"
 
+#include "core/Logging.hpp"
 #include "resources/ContextPool.hpp"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ Preloader::Preloader(
     std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts, bool reserveLarge)
     : contexts(contexts)
 {
+    // Before the first helper can report a file it cannot read.
+    log::routeSfmlErrors();
     jobs.reserve(pictures.size() + sounds.size());
     for (auto& file : pictures) {
         jobs.push_back({std::move(file), true, State::Waiting, nullptr, std::nullopt});

@@ -1,6 +1,8 @@
 #include "resources/Preloader.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 
 #include "resources/ContextPool.hpp"
 #include "resources/ResourceManager.hpp"
+#include "support/SfmlErrors.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -129,6 +132,52 @@ TEST_F(Preloading, ALargePictureReservedAheadIsFilledInWithItsPixels)
     EXPECT_EQ(pixels.getPixel(0, 0), picture.getPixel(0, 0)) << "the pixel set while reserving is overwritten";
     EXPECT_EQ(pixels.getPixel(599, 699), picture.getPixel(599, 699));
     EXPECT_NE(ahead.takeTexture("maps/hut.png"), nullptr);
+}
+
+TEST_F(Preloading, ManyHelpersFailingAtOnceReportEveryFileOnAWholeLine)
+{
+    // A folder that lacks most of its pictures, some torn, read by more
+    // helpers than any machine gets, while this thread takes them too.
+    std::vector<Preloader::File> files = pictures();
+    std::vector<std::string> absent;
+    for (int scene = 0; scene < 24; ++scene) {
+        const std::string name = "maps/Scene" + std::to_string(scene) + ".png";
+        files.push_back({name, file(name)});
+        absent.push_back(file(name));
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const dz::test::SfmlErrors errors;
+        {
+            Preloader ahead(files, {}, 8, contexts);
+            for (const auto& each : files) {
+                const auto texture = ahead.takeTexture(each.name);
+                EXPECT_EQ(texture == nullptr, each.name != "maps/town.png" && each.name != "maps/hut.png")
+                    << each.name;
+            }
+        }
+        std::vector<std::string> lines;
+        std::istringstream text(errors.text());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        // One report a file that cannot be read, each on a line of its own.
+        std::size_t reports = 0;
+        for (const auto& line : lines) {
+            if (line.rfind("Failed to load image \"", 0) == 0) {
+                ++reports;
+            }
+        }
+        EXPECT_EQ(reports, absent.size() + 1) << errors.text();
+        for (const auto& path : absent) {
+            const auto prefix = "Failed to load image \"" + path + "\". Reason: ";
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; }),
+                1)
+                << path << "\n"
+                << errors.text();
+        }
+    }
 }
 
 } // namespace
