@@ -146,6 +146,8 @@ TEST_F(Preloading, ManyHelpersFailingAtOnceReportEveryFileOnAWholeLine)
         files.push_back({name, file(name)});
         absent.push_back(file(name));
     }
+    // Contexts made beforehand, as the loading screen does.
+    contexts.prepare(8);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         const dz::test::SfmlErrors errors;
