@@ -241,6 +241,8 @@ TEST(PreloadingSounds, HelpersOpeningTheFirstSoundsOfTheRunAtOnceReadEveryOne)
     }
     // Read once the helpers are done: they may still be reporting before.
     const auto reported = errors.text();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 8) << "one report a missing file, nothing else:\n"
+                                                                   << reported;
     for (int sound = 0; sound < 8; ++sound) {
         const auto line = "Failed to open sound file \"" + file("sounds/gone" + std::to_string(sound) + ".wav") + "\"";
         EXPECT_NE(reported.find(line), std::string::npos) << line << "\n" << reported;
