@@ -223,6 +223,8 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         logger->sinks().push_back(DevMode::scriptErrorSink());
         logger->info("developer mode: F6 reloads the scene's script and the item descriptions");
     }
+    // Before anything loads, and once the loggers are as this run wants them.
+    log::routeSfmlErrors();
     logger->info("Starting {} v{}", GameTitle, GameVersion);
     logger->info("built on {} for {}", buildStamp(), getOsString());
     if (line.seed) {

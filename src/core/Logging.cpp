@@ -1,13 +1,18 @@
 #include "core/Logging.hpp"
 
+#include "core/LineStreamBuffer.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <streambuf>
 #include <stdexcept>
 #include <system_error>
 
+#include <SFML/System/Err.hpp>
 #include <fmt/format.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -20,6 +25,7 @@ constexpr std::size_t MaxLogFileSize = 5 * 1024 * 1024;
 constexpr std::size_t MaxLogFiles = 3;
 // Routine lines reach the file at least this often; warnings and worse at once.
 constexpr std::chrono::seconds FlushInterval{1};
+constexpr const char* SfmlLoggerName = "SFML";
 
 dz::log::Logger createRoot()
 {
@@ -37,6 +43,29 @@ std::string openFailure(const std::string& path, const std::string& fallback)
     ::close(fd);
     return fallback;
 }
+
+// SFML's error stream, pointed at a line buffer that logs for as long as the
+// process runs. Made after SFML's stream, so it goes before it at exit and
+// gives the stream its own buffer back first.
+class SfmlErrorRoute {
+public:
+    SfmlErrorRoute()
+        : original(sf::err().rdbuf()), lines([](const std::string& line) {
+              // Looked up for every line: a logger held here would miss the
+              // sinks a later set-up (or a test's capture) gives the name.
+              dz::log::initializeLogger(SfmlLoggerName)->warn("{}", line);
+          })
+    {
+        sf::err().rdbuf(&lines);
+    }
+    ~SfmlErrorRoute() { sf::err().rdbuf(original); }
+    SfmlErrorRoute(const SfmlErrorRoute&) = delete;
+    SfmlErrorRoute& operator=(const SfmlErrorRoute&) = delete;
+
+private:
+    std::streambuf* original;
+    dz::LineStreamBuffer lines;
+};
 
 } // namespace
 
@@ -94,6 +123,18 @@ Logger initializeLogger(const std::string& name)
         throw;
     }
     return copy;
+}
+
+void routeSfmlErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The logging registry first, so it is still there when the route
+        // writes a last open line at exit. The logger itself is made with
+        // the first line, a copy of the root as start-up has set it by then.
+        spdlog::get(SfmlLoggerName);
+        static SfmlErrorRoute route;
+    });
 }
 
 } // namespace dz::log

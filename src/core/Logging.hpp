@@ -24,4 +24,11 @@ Logger rootLogger();
 // made on first request and kept in the registry for the rest of the process.
 Logger initializeLogger(const std::string& name);
 
+// Sends what SFML reports (a picture or a sound that cannot be read, a
+// graphics context that fails) to the logger "SFML" as warnings, one record
+// a line. SFML has one error stream for every thread; the loading helpers
+// report into it at once, which corrupts its own buffer. Call before any
+// thread can load; later calls change nothing.
+void routeSfmlErrors();
+
 } // namespace dz::log

@@ -1,11 +1,13 @@
 #include "resources/Preloader.hpp"
 
+#include "core/Logging.hpp"
 #include "files/RegularFile.hpp"
 #include "resources/ContextPool.hpp"
 #include "resources/PictureSize.hpp"
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +22,10 @@ Preloader::Preloader(
     std::vector<File> pictures, std::vector<File> sounds, unsigned helperThreads, ContextPool& contexts, bool reserveLarge)
     : contexts(contexts)
 {
+    // Before the first helper can report a file it cannot read, or open its
+    // first sound.
+    log::routeSfmlErrors();
+    registerSoundReaders();
     jobs.reserve(pictures.size() + sounds.size());
     for (auto& file : pictures) {
         jobs.push_back({std::move(file), true, State::Waiting, nullptr, std::nullopt});
@@ -172,6 +178,20 @@ std::optional<Preloader::Sound> Preloader::takeSound(const std::string& name)
     auto sound = std::move(job->sound);
     job->sound.reset();
     return sound;
+}
+
+void Preloader::registerSoundReaders()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Opening any sound registers them all; one that opens leaves
+        // nothing in SFML's error stream. A mono 16-bit WAV of one sample:
+        static constexpr unsigned char Wave[] = {'R', 'I', 'F', 'F', 38, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't',
+            ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 2, 0, 0,
+            0, 0, 0};
+        sf::InputSoundFile probe;
+        probe.openFromMemory(Wave, sizeof Wave);
+    });
 }
 
 std::optional<Preloader::Sound> Preloader::readSound(const std::string& path)

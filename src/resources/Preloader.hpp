@@ -58,6 +58,12 @@ public:
     // the thread that draws and one to the builder.
     static unsigned helpersForThisMachine();
 
+    // SFML registers its sound file readers the first time any thread opens
+    // a sound, without a lock, so threads opening their first sounds at once
+    // corrupt its list. This registers them, once, on the calling thread;
+    // the preloader does so before its helpers start.
+    static void registerSoundReaders();
+
     // Reads every sample of a sound file in chunks, whatever its header
     // claims; empty when it cannot be read or holds no whole frame.
     static std::optional<Sound> readSound(const std::string& path);

@@ -1,5 +1,6 @@
 #include "resources/ResourceManager.hpp"
 
+#include "core/Logging.hpp"
 #include "files/RegularFile.hpp"
 #include "resources/PictureSize.hpp"
 
@@ -17,6 +18,9 @@ namespace dz {
 ResourceManager::ResourceManager(const boost::filesystem::path& folder, std::shared_ptr<qor::Settings> settings)
     : settings(std::move(settings)), folder(folder)
 {
+    // Loading is done on several threads at once; their failures must not
+    // meet in SFML's own error stream.
+    log::routeSfmlErrors();
 }
 
 std::string ResourceManager::getFilename(const std::string& name) const

@@ -356,7 +356,11 @@ GameScreen::~GameScreen()
 
 void GameScreen::createScenes()
 {
-    const SceneSetup setup{resourceManager, target, player, getLuaState(), itemFactory, gameWorld, hud, runWindow};
+    // The game window's canvas is fixed when it first opens, on the main
+    // thread, before any loading starts; reading it here touches nothing the
+    // main thread changes while it draws the loading screen.
+    const SceneSetup setup{
+        resourceManager, target, canvasSize(target), player, getLuaState(), itemFactory, gameWorld, hud, runWindow};
     scenes[Zarvello::SCENE_NAME]
         = buildScene(Zarvello::SCENE_NAME, [&setup] { return std::make_shared<Zarvello>(setup); });
     for (const auto& name : sceneNames()) {

@@ -49,7 +49,6 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
       weakHud(setup.hud),
       itemFactory(setup.itemFactory)
 {
-    const auto foundView = target.getView();
     logger->info("creating scene '{}'", name);
     readMapFile();
 
@@ -62,12 +61,11 @@ Scene::Scene(const std::string& name, const SceneSetup& setup)
     background = std::make_shared<Background>(name, resourceManager, target);
     addDrawable(background);
     sceneItems = std::make_unique<SceneItems>(name, background, itemFactory, luaState, logger);
-    movement = std::make_unique<SceneMovement>(background, target, foundView);
+    const sf::Vector2f canvas(setup.canvas);
+    movement = std::make_unique<SceneMovement>(background, target, sf::View(sf::FloatRect(0.f, 0.f, canvas.x, canvas.y)));
     auto blocked = readBlockedAreas(*background);
     sceneItems->setBlocked(blocked);
     movement->setBlocked(std::move(blocked));
-
-    target.setView(canvasView(target));
 
     walkingSound = DelayedSound::create("sounds/walking.wav", WalkingSoundInterval, resourceManager);
     pickupSound = DelayedSound::create("sounds/pickup.wav", PickupSoundInterval, resourceManager);

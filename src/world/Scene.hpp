@@ -52,6 +52,10 @@ class ResourceManager;
 struct SceneSetup {
     ResourceManager& resourceManager;
     sf::RenderTarget& window;
+    // The size the scenes lay out for (see canvasSize). Scenes may be built
+    // on the loading worker while the main thread draws into the window, so
+    // they take the camera's size from here and never ask the window.
+    sf::Vector2u canvas;
     std::shared_ptr<Player> player;
     lua_State* lua = nullptr; // not owned
     std::shared_ptr<ItemFactory> itemFactory;

@@ -1,5 +1,7 @@
 #include "core/Logging.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
@@ -78,6 +80,23 @@ TEST_F(Logging, CopiesTakeTheRootLevelAtTheirCreation)
     initLogging("");
     dz::log::rootLogger()->set_level(spdlog::level::trace);
     EXPECT_EQ(dz::log::initializeLogger("Audio")->level(), spdlog::level::trace);
+}
+
+TEST_F(Logging, SfmlReportsAreWarningsOfTheSfmlLoggerOneRecordALine)
+{
+    dz::test::TempDir dir;
+    initLogging((dir / "game.log").string());
+    dz::log::routeSfmlErrors();
+    dz::log::routeSfmlErrors(); // a second call changes nothing
+    const auto missing = (dir / "maps/Africa.png").string();
+    sf::Image picture;
+    EXPECT_FALSE(picture.loadFromFile(missing));
+    sf::err() << "a report without a line end" << std::flush;
+    dz::log::initializeLogger("SFML")->flush();
+    const auto content = dir.read("game.log");
+    EXPECT_NE(content.find("[SFML] [warning] Failed to load image \"" + missing + "\". Reason: "), std::string::npos)
+        << content;
+    EXPECT_NE(content.find("[SFML] [warning] a report without a line end\n"), std::string::npos) << content;
 }
 
 } // namespace

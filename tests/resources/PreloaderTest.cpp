@@ -1,6 +1,9 @@
 #include "resources/Preloader.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 
 #include "resources/ContextPool.hpp"
 #include "resources/ResourceManager.hpp"
+#include "support/SfmlErrors.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -129,6 +133,120 @@ TEST_F(Preloading, ALargePictureReservedAheadIsFilledInWithItsPixels)
     EXPECT_EQ(pixels.getPixel(0, 0), picture.getPixel(0, 0)) << "the pixel set while reserving is overwritten";
     EXPECT_EQ(pixels.getPixel(599, 699), picture.getPixel(599, 699));
     EXPECT_NE(ahead.takeTexture("maps/hut.png"), nullptr);
+}
+
+TEST_F(Preloading, ManyHelpersFailingAtOnceReportEveryFileOnAWholeLine)
+{
+    // A folder that lacks most of its pictures, some torn, read by more
+    // helpers than any machine gets, while this thread takes them too.
+    std::vector<Preloader::File> files = pictures();
+    std::vector<std::string> absent;
+    for (int scene = 0; scene < 24; ++scene) {
+        const std::string name = "maps/Scene" + std::to_string(scene) + ".png";
+        files.push_back({name, file(name)});
+        absent.push_back(file(name));
+    }
+    // Contexts made beforehand, as the loading screen does.
+    contexts.prepare(8);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const dz::test::SfmlErrors errors;
+        {
+            Preloader ahead(files, {}, 8, contexts);
+            for (const auto& each : files) {
+                const auto texture = ahead.takeTexture(each.name);
+                EXPECT_EQ(texture == nullptr, each.name != "maps/town.png" && each.name != "maps/hut.png")
+                    << each.name;
+            }
+        }
+        std::vector<std::string> lines;
+        std::istringstream text(errors.text());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        // One report a file that cannot be read, each on a line of its own.
+        std::size_t reports = 0;
+        for (const auto& line : lines) {
+            if (line.rfind("Failed to load image \"", 0) == 0) {
+                ++reports;
+            }
+        }
+        EXPECT_EQ(reports, absent.size() + 1) << errors.text();
+        for (const auto& path : absent) {
+            const auto prefix = "Failed to load image \"" + path + "\". Reason: ";
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; }),
+                1)
+                << path << "\n"
+                << errors.text();
+        }
+    }
+}
+
+// A mono 16-bit WAV file at 8000 Hz.
+void writeWave(const std::string& path, const std::vector<sf::Int16>& samples)
+{
+    std::ofstream out(path, std::ios::binary);
+    const auto word = [&out](std::uint32_t value, int bytes) {
+        for (int at = 0; at < bytes; ++at) {
+            out.put(static_cast<char>((value >> (8 * at)) & 0xff));
+        }
+    };
+    const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+    out << "RIFF";
+    word(36 + data, 4);
+    out << "WAVEfmt ";
+    word(16, 4);
+    word(1, 2); // PCM
+    word(1, 2); // mono
+    word(8000, 4);
+    word(16000, 4);
+    word(2, 2);
+    word(16, 2);
+    out << "data";
+    word(data, 4);
+    for (const auto sample : samples) {
+        word(static_cast<std::uint16_t>(sample), 2);
+    }
+}
+
+TEST(PreloadingSounds, HelpersOpeningTheFirstSoundsOfTheRunAtOnceReadEveryOne)
+{
+    TempDir dir;
+    boost::filesystem::create_directories(dir / "sounds");
+    const auto file = [&dir](const std::string& name) { return (dir / name).string(); };
+    dz::ContextPool contexts;
+    // Nothing has opened a sound in this process yet (the files are written
+    // without SFML, which would open its sound readers): every helper meets
+    // its first one at the same moment.
+    std::vector<Preloader::File> sounds;
+    for (int sound = 0; sound < 8; ++sound) {
+        const std::string name = "sounds/tone" + std::to_string(sound) + ".wav";
+        writeWave(file(name), std::vector<sf::Int16>(64, static_cast<sf::Int16>(100 * (sound + 1))));
+        sounds.push_back({name, file(name)});
+        sounds.push_back({"sounds/gone" + std::to_string(sound) + ".wav", file("sounds/gone" + std::to_string(sound) + ".wav")});
+    }
+    // Contexts made beforehand, as the loading screen does, so no helper waits for one.
+    contexts.prepare(8);
+    const dz::test::SfmlErrors errors;
+    {
+        Preloader ahead({}, sounds, 8, contexts);
+        for (int sound = 0; sound < 8; ++sound) {
+            SCOPED_TRACE(sound);
+            const auto tone = ahead.takeSound("sounds/tone" + std::to_string(sound) + ".wav");
+            ASSERT_TRUE(tone);
+            EXPECT_EQ(tone->samples, std::vector<sf::Int16>(64, static_cast<sf::Int16>(100 * (sound + 1))));
+            EXPECT_FALSE(ahead.takeSound("sounds/gone" + std::to_string(sound) + ".wav"));
+        }
+    }
+    // Read once the helpers are done: they may still be reporting before.
+    const auto reported = errors.text();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 8) << "one report a missing file, nothing else:\n"
+                                                                   << reported;
+    for (int sound = 0; sound < 8; ++sound) {
+        const auto line = "Failed to open sound file \"" + file("sounds/gone" + std::to_string(sound) + ".wav") + "\"";
+        EXPECT_NE(reported.find(line), std::string::npos) << line << "\n" << reported;
+    }
 }
 
 } // namespace

@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "core/Clock.hpp"
 #include "core/RandomSource.hpp"
+#include "screens/GameScreen.hpp"
 #include "screens/ScreenTestKit.hpp"
 #include "support/Display.hpp"
 #include "support/LoadingFailure.hpp"
 #include "support/LogCapture.hpp"
+#include "support/SfmlErrors.hpp"
 
 namespace {
 
@@ -183,6 +187,63 @@ TEST_F(LoadingScreenTest, MissingFontsAreReportedBeforeAnyWorkerStarts)
         EXPECT_STREQ(error.what(), "hobo.ttf could not be loaded!");
     }
     EXPECT_FALSE(started);
+}
+
+TEST_F(LoadingScreenTest, AFolderLackingManyPicturesEndsOnTheFailureWithEveryReportWhole)
+{
+    // The rig's folder has none of the game's pictures; a few are torn too.
+    const auto [pictures, sounds] = dz::GameScreen::filesToPreload(rig.resources);
+    ASSERT_GE(pictures.size(), 8u);
+    boost::filesystem::create_directories(rig.dir / "res" / "maps");
+    for (std::size_t index = 0; index < 3; ++index) {
+        std::ofstream(rig.resources.getFilename(pictures[index])) << "not a picture";
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const dz::test::SfmlErrors errors;
+        dz::test::LogCapture log("LoadingScreen");
+        {
+            // The builder asks for every picture, as the game's does, while
+            // the helpers read them ahead.
+            dz::LoadingScreen screen(rig.resources, rig.target,
+                [names = pictures](dz::ResourceManager& resources, sf::RenderTarget&) -> std::shared_ptr<dz::Screen> {
+                    std::string missing;
+                    for (const auto& name : names) {
+                        if (resources.cacheTexture(name) == nullptr && missing.empty()) {
+                            missing = name;
+                        }
+                    }
+                    throw std::runtime_error(missing + " could not be read");
+                });
+            EXPECT_EQ(updateUntilAnswer(screen, log).action, dz::ScreenAction::None);
+            EXPECT_EQ(dz::test::loadingFailure(log), pictures.front() + " could not be read");
+            EXPECT_NE(statusLine(screen).getString().toAnsiString().find("could not be started"), std::string::npos);
+            EXPECT_EQ(screen.poll(keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);
+        }
+        std::vector<std::string> lines;
+        std::istringstream text(errors.text());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        EXPECT_GE(lines.size(), pictures.size());
+        const std::string folder = (rig.dir / "res").string();
+        for (const auto& line : lines) {
+            // 'Failed to load image "<file>". Reason: <why>' or 'Failed to
+            // open sound file "<file>" (<why>)', nothing cut in or off.
+            const bool known = line.rfind("Failed to load image \"" + folder + "/", 0) == 0
+                || line.rfind("Failed to open sound file \"" + folder + "/", 0) == 0;
+            const auto closing = line.find('"', line.find('"') + 1);
+            EXPECT_TRUE(known && std::count(line.begin(), line.end(), '"') == 2 && closing + 4 < line.size()
+                && line.find("Failed to", 1) == std::string::npos)
+                << line;
+        }
+        for (const auto& name : pictures) {
+            const auto prefix = "Failed to load image \"" + rig.resources.getFilename(name) + "\"";
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; }))
+                << name << " never reported";
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/Interpreter.hpp"
+#include "core/Letterbox.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
 #include "bridge/ScriptObject.hpp"
@@ -100,7 +101,7 @@ public:
     // current player. Windows a script opens over it are drawn on `target`.
     std::shared_ptr<Scene> makeScene(sf::RenderTarget& target)
     {
-        const SceneSetup setup{window.resources, target, player, L, factory, gameWorld, hud, runWindow};
+        const SceneSetup setup{window.resources, target, dz::canvasSize(target), player, L, factory, gameWorld, hud, runWindow};
         auto made = std::make_shared<Scene>("Testland", setup);
         made->enter();
         scenes.push_back(made);

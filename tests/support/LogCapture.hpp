@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "core/Logging.hpp"
@@ -21,7 +22,7 @@ class LogCapture {
 public:
     explicit LogCapture(const std::string& loggerName)
         : logger(dz::log::initializeLogger(loggerName)), savedSinks(logger->sinks()), savedLevel(logger->level()),
-          sink(std::make_shared<Sink>(stream))
+          sink(std::make_shared<Sink>())
     {
         sink->set_pattern("[%l] %v");
         liveSinks().insert(sink.get());
@@ -46,7 +47,7 @@ public:
     std::vector<std::string> lines() const
     {
         std::vector<std::string> result;
-        std::istringstream input(stream.str());
+        std::istringstream input(sink->text());
         for (std::string line; std::getline(input, line);) {
             result.push_back(line);
         }
@@ -66,13 +67,41 @@ public:
         return result;
     }
 
-    void clear() { stream.str(""); }
+    void clear() { sink->clear(); }
 
-    std::string text() const { return stream.str(); }
-    bool contains(const std::string& line) const { return stream.str().find(line) != std::string::npos; }
+    std::string text() const { return sink->text(); }
+    bool contains(const std::string& line) const { return text().find(line) != std::string::npos; }
 
 private:
-    using Sink = spdlog::sinks::ostream_sink_mt;
+    // Keeps what is logged and hands out copies under its own lock: tests
+    // read while the loading worker and its helpers are still logging.
+    class Sink : public spdlog::sinks::base_sink<std::mutex> {
+    public:
+        std::string text() const
+        {
+            const std::lock_guard lock(textMutex);
+            return written;
+        }
+        void clear()
+        {
+            const std::lock_guard lock(textMutex);
+            written.clear();
+        }
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override
+        {
+            spdlog::memory_buf_t formatted;
+            formatter_->format(message, formatted);
+            const std::lock_guard lock(textMutex);
+            written.append(formatted.data(), formatted.size());
+        }
+        void flush_() override {}
+
+    private:
+        mutable std::mutex textMutex;
+        std::string written;
+    };
 
     // The sinks of the captures alive now.
     static std::set<const spdlog::sinks::sink*>& liveSinks()
@@ -91,7 +120,6 @@ private:
     std::shared_ptr<spdlog::logger> logger;
     std::vector<spdlog::sink_ptr> savedSinks;
     spdlog::level::level_enum savedLevel;
-    std::ostringstream stream;
     std::shared_ptr<Sink> sink;
 };
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "core/Letterbox.hpp"
 #include "support/SyntheticKeys.hpp"
 #include "world/SceneTestKit.hpp"
 
@@ -30,7 +31,7 @@ protected:
         windowHud = std::make_shared<dz::Hud>(resources, gameWindow, gameWorld, true);
         writeMap(basicMap());
         scene = std::make_unique<dz::Scene>(
-            Name, dz::SceneSetup{resources, gameWindow, player, L, factory, gameWorld, windowHud});
+            Name, dz::SceneSetup{resources, gameWindow, dz::canvasSize(gameWindow), player, L, factory, gameWorld, windowHud});
         scene->init();
         scene->enter();
     }

@@ -42,10 +42,13 @@ function step() table.insert(calls, "step") end
 
     EXPECT_EQ(scene.getName(), "Test");
     EXPECT_EQ(audio.music->calls, (std::vector<std::string>{"cache music/town.ogg", "loop music/town.ogg true"}));
-    // The scene keeps the view it found and leaves the canvas a plain one.
-    EXPECT_EQ(scene.getView().getSize(), sf::Vector2f(200.f, 100.f));
-    EXPECT_EQ(canvas.getView().getSize(), sf::Vector2f(1280.f, 720.f));
-    EXPECT_EQ(canvas.getView().getCenter(), sf::Vector2f(640.f, 360.f));
+    // The camera starts over the canvas it was handed; the target's view,
+    // which the main thread owns while scenes are built on the loading
+    // worker, is neither read nor changed.
+    EXPECT_EQ(scene.getView().getSize(), sf::Vector2f(1280.f, 720.f));
+    EXPECT_EQ(scene.getView().getCenter(), sf::Vector2f(640.f, 360.f));
+    EXPECT_EQ(canvas.getView().getSize(), sf::Vector2f(200.f, 100.f));
+    EXPECT_EQ(canvas.getView().getCenter(), sf::Vector2f(200.f, 150.f));
     // The map picture is the first drawable.
     ASSERT_FALSE(scene.getDrawables().empty());
     EXPECT_EQ(scene.getDrawables().front(), scene.getBackground());

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Clock.hpp"
+#include "core/Letterbox.hpp"
 #include "core/KeyState.hpp"
 #include "resources/ResourceManager.hpp"
 #include "bridge/LuaBridge.hpp"
@@ -197,7 +198,7 @@ protected:
         return {{"player", {{"start", {{"x", 2}, {"y", 3}}}, {"scale", {{"x", 1}, {"y", 1}}}, {"state", "down"}}}};
     }
 
-    SceneSetup setup() { return SceneSetup{resources, canvas, player, L, factory, gameWorld, hud}; }
+    SceneSetup setup() { return SceneSetup{resources, canvas, dz::canvasSize(canvas), player, L, factory, gameWorld, hud}; }
 
     ScriptedScene& makeScene(const std::string& name = Name)
     {
