@@ -132,15 +132,13 @@ TEST(SavedGame, WithoutChecksAnyNameIsAccepted)
     EXPECT_EQ(read.inventory, game.inventory);
 }
 
-TEST(SavedGame, BadDocumentsAreRefusedWithTheReason)
+TEST(SavedGame, DocumentsThatAreNoSavedGameAreRefusedWithTheReason)
 {
     struct Case {
         const char* trace;
         std::function<void(Json&)> mutate;
         std::string fragment;
     };
-    const auto nan = std::numeric_limits<double>::quiet_NaN();
-    const auto infinity = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"not an object", [](Json& d) { d = Json::array({1, 2}); }, "the file does not hold a saved game"},
         {"text", [](Json& d) { d = "save"; }, "the file does not hold a saved game"},
@@ -150,78 +148,13 @@ TEST(SavedGame, BadDocumentsAreRefusedWithTheReason)
         {"version as fraction", [](Json& d) { d["version"] = 1.0; }, "another format"},
         {"missing scene", [](Json& d) { d.erase("scene"); }, "the file has no \"scene\""},
         {"unknown scene", [](Json& d) { d["scene"] = "Moon"; }, "the game has no scene 'Moon'"},
-        {"unknown remembered scene", [](Json& d) { d["scenes"]["Moon"] = {{"taken", Json::array()}}; },
-            "the game has no scene 'Moon'"},
-        {"unknown item type in inventory", [](Json& d) { d["player"]["inventory"][1]["type"] = "sword"; },
-            "inventory entry 2 names the unknown item type 'sword'"},
-        {"unknown item type in taken items", [](Json& d) { d["scenes"]["City"]["taken"][0]["type"] = "sword"; },
-            "taken item 1 of scene 'City' names the unknown item type 'sword'"},
-        {"health 0", [](Json& d) { d["player"]["health"] = 0; }, "\"health\" of the player is out of range (0)"},
-        {"health 101", [](Json& d) { d["player"]["health"] = 101; }, "\"health\" of the player is out of range (101)"},
-        {"health with a fraction", [](Json& d) { d["player"]["health"] = 50.7; },
-            "\"health\" of the player is not a whole number (50.7)"},
-        {"facing with a fraction", [](Json& d) { d["player"]["facing"] = 2.5; },
-            "\"facing\" of the player is not a whole number (2.5)"},
-        {"count with a fraction", [](Json& d) { d["player"]["inventory"][0]["count"] = 2.9; },
-            "\"count\" of inventory entry 1 is not a whole number (2.9)"},
-        {"negative tile", [](Json& d) { d["player"]["tile"] = {-1, 3}; },
-            "\"tile\" of the player is out of range ([-1,3])"},
-        {"huge tile", [](Json& d) { d["player"]["tile"] = {3, 10001}; },
-            "\"tile\" of the player is out of range ([3,10001])"},
-        {"tile too large for a float", [](Json& d) { d["player"]["tile"] = {1e300, 3}; },
-            "\"tile\" of the player is out of range"},
+        {"scene as number", [](Json& d) { d["scene"] = 5; }, "\"scene\" of the file is not a text"},
+        {"player as list", [](Json& d) { d["player"] = Json::array(); }, "\"player\" of the file is not an object"},
+        {"missing player", [](Json& d) { d.erase("player"); }, "the file has no \"player\""},
         {"tile of three numbers", [](Json& d) { d["player"]["tile"] = {1, 2, 3}; },
             "\"tile\" of the player is not a tile [column, row]"},
-        {"taken tile below random", [](Json& d) { d["scenes"]["City"]["taken"][1]["tile"] = {-2, 8}; },
-            "\"tile\" of taken item 2 of scene 'City' is out of range ([-2,8])"},
-        {"random arrival", [](Json& d) { d["scenes"]["City"]["arrival"] = {-1, 4}; },
-            "\"arrival\" of scene 'City' is out of range ([-1,4])"},
-        {"facing two directions", [](Json& d) { d["player"]["facing"] = 3; },
-            "\"facing\" of the player is not a direction (3)"},
-        {"facing 0", [](Json& d) { d["player"]["facing"] = 0; }, "\"facing\" of the player is not a direction (0)"},
-        {"facing beyond the bits", [](Json& d) { d["player"]["facing"] = 16; },
-            "\"facing\" of the player is out of range (16)"},
-        {"count 0", [](Json& d) { d["player"]["inventory"][0]["count"] = 0; },
-            "\"count\" of inventory entry 1 is out of range (0)"},
-        {"count negative", [](Json& d) { d["player"]["inventory"][0]["count"] = -3; },
-            "\"count\" of inventory entry 1 is out of range (-3)"},
-        {"count huge", [](Json& d) { d["player"]["inventory"][0]["count"] = 10001; },
-            "\"count\" of inventory entry 1 is out of range (10001)"},
-        {"clock before 1975", [](Json& d) { d["clock"] = 0; }, "\"clock\" of the file is out of range (0)"},
-        // 1 January 2100.
-        {"clock after 2075", [](Json& d) { d["clock"] = 4'102'444'800'000'000; },
-            "\"clock\" of the file is out of range (4102444800000000)"},
-        {"clock as fraction", [](Json& d) { d["clock"] = 920'283'630'123'456.5; }, "\"clock\" of the file is out of range"},
-        {"cash not a number", [nan](Json& d) { d["player"]["cash"] = nan; }, "\"cash\" of the player is out of range"},
-        {"cash infinite", [infinity](Json& d) { d["player"]["cash"] = -infinity; },
-            "\"cash\" of the player is out of range"},
-        {"cash huge", [](Json& d) { d["player"]["cash"] = 2e9; }, "\"cash\" of the player is out of range (2000000000.0)"},
-        {"respawn negative", [](Json& d) { d["scenes"]["City"]["taken"][0]["respawnIn"] = -1; },
-            "\"respawnIn\" of taken item 1 of scene 'City' is out of range (-1)"},
-        {"respawn beyond a year", [](Json& d) { d["scenes"]["City"]["taken"][0]["respawnIn"] = 4e7; },
-            "\"respawnIn\" of taken item 1 of scene 'City' is out of range"},
-        {"health as text", [](Json& d) { d["player"]["health"] = "100"; }, "\"health\" of the player is not a number"},
-        {"count as text", [](Json& d) { d["player"]["inventory"][0]["count"] = "3"; },
-            "\"count\" of inventory entry 1 is not a number"},
-        {"scene as number", [](Json& d) { d["scene"] = 5; }, "\"scene\" of the file is not a text"},
         {"tile as text", [](Json& d) { d["player"]["tile"] = "12,7"; },
             "\"tile\" of the player is not a tile [column, row]"},
-        {"traffic as text", [](Json& d) { d["traffic"] = "yes"; }, "\"traffic\" of the file is not true or false"},
-        {"missing collisions", [](Json& d) { d.erase("collisions"); }, "the file has no \"collisions\""},
-        {"doors seen as text", [](Json& d) { d["doorsSeen"] = "Hospital"; }, "\"doorsSeen\" of the file is not a list"},
-        {"door seen as number", [](Json& d) { d["doorsSeen"][1] = 7; }, "entry 2 of \"doorsSeen\" is not a text"},
-        {"player as list", [](Json& d) { d["player"] = Json::array(); }, "\"player\" of the file is not an object"},
-        {"inventory as object", [](Json& d) { d["player"]["inventory"] = Json::object(); },
-            "\"inventory\" of the player is not a list"},
-        {"inventory entry as text", [](Json& d) { d["player"]["inventory"][0] = "gem"; },
-            "inventory entry 1 is not an object"},
-        {"taken as object", [](Json& d) { d["scenes"]["City"]["taken"] = Json::object(); },
-            "\"taken\" of scene 'City' is not a list"},
-        {"remembered scene as list", [](Json& d) { d["scenes"]["Shop"] = Json::array(); },
-            "scene 'Shop' is not an object"},
-        {"scriptState as list", [](Json& d) { d["scriptState"] = Json::array({1}); },
-            "\"scriptState\" of the file is not an object"},
-        {"scriptState missing", [](Json& d) { d.erase("scriptState"); }, "the file has no \"scriptState\""},
     };
     const auto valid = dz::toJson(fullGame());
     ASSERT_EQ(refusal(valid), "<accepted>");
@@ -231,6 +164,160 @@ TEST(SavedGame, BadDocumentsAreRefusedWithTheReason)
         entry.mutate(document);
         EXPECT_THAT(refusal(document), ::testing::HasSubstr(entry.fragment));
     }
+}
+
+// One wrong field costs that field, never the game: it is clamped, takes its
+// default or is left out, with a warning that says which and why.
+TEST(SavedGame, AWrongFieldIsMendedWithAWarningAndTheRestIsKept)
+{
+    struct Case {
+        const char* trace;
+        std::function<void(Json&)> mutate;
+        std::string warning;
+        std::function<void(dz::SavedGame&)> expected;
+    };
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto infinity = std::numeric_limits<double>::infinity();
+    const auto inventory = [](std::vector<dz::SavedInventoryEntry> entries) {
+        return [entries](dz::SavedGame& g) { g.inventory = entries; };
+    };
+    const auto cityTaken = [](std::size_t index, std::function<void(dz::SavedTakenItem&)> change) {
+        return [index, change](dz::SavedGame& g) { change(g.scenes["City"].taken[index]); };
+    };
+    const Case cases[] = {
+        {"unknown remembered scene", [](Json& d) { d["scenes"]["Moon"] = {{"taken", Json::array()}}; },
+            "the game has no scene 'Moon'; what it remembers is left out", [](dz::SavedGame&) {}},
+        {"unknown item type in inventory", [](Json& d) { d["player"]["inventory"][1]["type"] = "sword"; },
+            "inventory entry 2 names the unknown item type 'sword'; it is left out", inventory({{"gem", 3}})},
+        {"unknown item type in taken items", [](Json& d) { d["scenes"]["City"]["taken"][0]["type"] = "sword"; },
+            "taken item 1 of scene 'City' names the unknown item type 'sword'; it is left out",
+            [](dz::SavedGame& g) { g.scenes["City"].taken.erase(g.scenes["City"].taken.begin()); }},
+        {"health 0", [](Json& d) { d["player"]["health"] = 0; },
+            "\"health\" of the player is out of range (0); it is taken as 1", [](dz::SavedGame& g) { g.health = 1; }},
+        {"health 101", [](Json& d) { d["player"]["health"] = 101; },
+            "\"health\" of the player is out of range (101); it is taken as 100",
+            [](dz::SavedGame& g) { g.health = 100; }},
+        {"health with a fraction", [](Json& d) { d["player"]["health"] = 50.7; },
+            "\"health\" of the player is not a whole number (50.7); it is taken as 50",
+            [](dz::SavedGame& g) { g.health = 50; }},
+        {"health as text", [](Json& d) { d["player"]["health"] = "100"; },
+            "\"health\" of the player is not a number (\"100\"); it is taken as 100",
+            [](dz::SavedGame& g) { g.health = 100; }},
+        {"facing with a fraction", [](Json& d) { d["player"]["facing"] = 2.5; },
+            "\"facing\" of the player is not a direction (2.5); the player faces down",
+            [](dz::SavedGame& g) { g.facing = dz::Direction::Down; }},
+        {"facing two directions", [](Json& d) { d["player"]["facing"] = 3; },
+            "\"facing\" of the player is not a direction (3)", [](dz::SavedGame& g) { g.facing = dz::Direction::Down; }},
+        {"facing 0", [](Json& d) { d["player"]["facing"] = 0; }, "\"facing\" of the player is not a direction (0)",
+            [](dz::SavedGame& g) { g.facing = dz::Direction::Down; }},
+        {"facing beyond the bits", [](Json& d) { d["player"]["facing"] = 16; },
+            "\"facing\" of the player is not a direction (16)", [](dz::SavedGame& g) { g.facing = dz::Direction::Down; }},
+        {"count with a fraction", [](Json& d) { d["player"]["inventory"][0]["count"] = 2.9; },
+            "\"count\" of inventory entry 1 is not a whole number (2.9); it is taken as 2",
+            inventory({{"gem", 2}, {"key", 1}})},
+        {"count 0", [](Json& d) { d["player"]["inventory"][0]["count"] = 0; },
+            "\"count\" of inventory entry 1 is out of range (0); it is taken as 1", inventory({{"gem", 1}, {"key", 1}})},
+        {"count negative", [](Json& d) { d["player"]["inventory"][0]["count"] = -3; },
+            "\"count\" of inventory entry 1 is out of range (-3); it is taken as 1",
+            inventory({{"gem", 1}, {"key", 1}})},
+        {"count huge", [](Json& d) { d["player"]["inventory"][0]["count"] = 13412; },
+            "\"count\" of inventory entry 1 is out of range (13412); it is taken as 10000",
+            // The keys would go beyond the items a player carries in all.
+            inventory({{"gem", 10'000}})},
+        {"count as text", [](Json& d) { d["player"]["inventory"][0]["count"] = "3"; },
+            "\"count\" of inventory entry 1 is not a number (\"3\"); it is taken as 1",
+            inventory({{"gem", 1}, {"key", 1}})},
+        {"inventory entry as text", [](Json& d) { d["player"]["inventory"][0] = "gem"; },
+            "inventory entry 1 is not an object; it is left out", inventory({{"key", 1}})},
+        {"inventory as object", [](Json& d) { d["player"]["inventory"] = Json::object(); },
+            "\"inventory\" of the player is not a list; the player carries nothing", inventory({})},
+        {"negative tile", [](Json& d) { d["player"]["tile"] = {-1, 3}; },
+            "\"tile\" of the player is out of range ([-1,3]); it is taken as [0,3]",
+            [](dz::SavedGame& g) { g.tile = {0.f, 3.f}; }},
+        {"huge tile", [](Json& d) { d["player"]["tile"] = {3, 10001}; },
+            "\"tile\" of the player is out of range ([3,10001]); it is taken as [3,10000]",
+            [](dz::SavedGame& g) { g.tile = {3.f, 10'000.f}; }},
+        {"tile too large for a float", [](Json& d) { d["player"]["tile"] = {1e300, 3}; },
+            "\"tile\" of the player is out of range", [](dz::SavedGame& g) { g.tile = {10'000.f, 3.f}; }},
+        {"taken tile below random", [](Json& d) { d["scenes"]["City"]["taken"][1]["tile"] = {-2, 8}; },
+            "\"tile\" of taken item 2 of scene 'City' is out of range ([-2,8]); it is taken as [0,8]",
+            cityTaken(1, [](dz::SavedTakenItem& item) { item.tile = {0.f, 8.f}; })},
+        {"random arrival", [](Json& d) { d["scenes"]["City"]["arrival"] = {-1, 4}; },
+            "\"arrival\" of scene 'City' is out of range ([-1,4]); it is taken as [0,4]",
+            [](dz::SavedGame& g) { g.scenes["City"].arrival = sf::Vector2f(0.f, 4.f); }},
+        {"clock before 1975", [](Json& d) { d["clock"] = 0; },
+            "\"clock\" of the file is out of range (0); it is taken as 157766400000000",
+            [](dz::SavedGame& g) { g.clock = dz::save_limits::EarliestClock; }},
+        // 1 January 2100.
+        {"clock after 2075", [](Json& d) { d["clock"] = 4'102'444'800'000'000; },
+            "\"clock\" of the file is out of range (4102444800000000)",
+            [](dz::SavedGame& g) { g.clock = dz::save_limits::LatestClock; }},
+        {"clock as fraction", [](Json& d) { d["clock"] = 920'283'630'123'456.5; },
+            "\"clock\" of the file is not a whole number",
+            [](dz::SavedGame& g) { g.clock = dz::save_limits::EarliestClock; }},
+        {"cash not a number", [nan](Json& d) { d["player"]["cash"] = nan; },
+            "\"cash\" of the player is out of range (null); it is taken as 0", [](dz::SavedGame& g) { g.cash = 0.f; }},
+        {"cash infinite", [infinity](Json& d) { d["player"]["cash"] = -infinity; }, "\"cash\" of the player is out of range (null)",
+            [](dz::SavedGame& g) { g.cash = 0.f; }},
+        {"cash huge", [](Json& d) { d["player"]["cash"] = 2e9; },
+            "\"cash\" of the player is out of range (2000000000.0); it is taken as 1000000000",
+            [](dz::SavedGame& g) { g.cash = 1e9f; }},
+        {"respawn negative", [](Json& d) { d["scenes"]["City"]["taken"][0]["respawnIn"] = -1; },
+            "\"respawnIn\" of taken item 1 of scene 'City' is out of range (-1); it is taken as 0",
+            cityTaken(0, [](dz::SavedTakenItem& item) { item.respawnIn = 0.f; })},
+        {"respawn beyond a year", [](Json& d) { d["scenes"]["City"]["taken"][0]["respawnIn"] = 4e7; },
+            "\"respawnIn\" of taken item 1 of scene 'City' is out of range",
+            cityTaken(0, [](dz::SavedTakenItem& item) { item.respawnIn = dz::save_limits::LongestRespawn; })},
+        {"traffic as text", [](Json& d) { d["traffic"] = "yes"; },
+            "\"traffic\" of the file is not true or false; it is taken as true",
+            [](dz::SavedGame& g) { g.traffic = true; }},
+        {"missing collisions", [](Json& d) { d.erase("collisions"); },
+            "\"collisions\" of the file is missing; it is taken as true",
+            [](dz::SavedGame& g) { g.collisions = true; }},
+        {"doors seen as text", [](Json& d) { d["doorsSeen"] = "Hospital"; },
+            "\"doorsSeen\" of the file is not a list; no door has been seen",
+            [](dz::SavedGame& g) { g.doorsSeen.clear(); }},
+        {"door seen as number", [](Json& d) { d["doorsSeen"][1] = 7; },
+            "entry 2 of \"doorsSeen\" is not a text; it is left out",
+            [](dz::SavedGame& g) { g.doorsSeen = {"Hospital"}; }},
+        {"taken as object", [](Json& d) { d["scenes"]["City"]["taken"] = Json::object(); },
+            "\"taken\" of scene 'City' is not a list; nothing of it is taken",
+            [](dz::SavedGame& g) { g.scenes["City"].taken.clear(); }},
+        {"remembered scene as list", [](Json& d) { d["scenes"]["Shop"] = Json::array(); },
+            "scene 'Shop' is not an object; it remembers nothing", [](dz::SavedGame& g) { g.scenes.erase("Shop"); }},
+        {"scriptState as list", [](Json& d) { d["scriptState"] = Json::array({1}); },
+            "\"scriptState\" of the file is not an object; the scripts start with an empty Game.state",
+            [](dz::SavedGame& g) { g.scriptState = Json::object(); }},
+        {"scriptState missing", [](Json& d) { d.erase("scriptState"); },
+            "\"scriptState\" of the file is not an object", [](dz::SavedGame& g) { g.scriptState = Json::object(); }},
+    };
+    const auto valid = dz::toJson(fullGame());
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        auto document = valid;
+        entry.mutate(document);
+        std::vector<std::string> warnings;
+        dz::SavedGame read;
+        ASSERT_NO_THROW(read = dz::readSavedGame(document, checks(), &warnings));
+        auto expected = fullGame();
+        entry.expected(expected);
+        EXPECT_TRUE(read == expected);
+        EXPECT_EQ(read.inventory, expected.inventory);
+        EXPECT_EQ(read.scenes, expected.scenes);
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(entry.warning));
+    }
+}
+
+// Whatever a scriptState holds, the scripts get it: the reader does not
+// judge its shape.
+TEST(SavedGame, AScriptStateOfAnyShapeIsHandedOnAsItIs)
+{
+    auto document = dz::toJson(fullGame());
+    document["scriptState"] = {{"quest", "a text"}, {"story", 5}, {"list", Json::array({nullptr, 1})}};
+    std::vector<std::string> warnings;
+    EXPECT_EQ(dz::readSavedGame(document, checks(), &warnings).scriptState, document["scriptState"]);
+    EXPECT_TRUE(warnings.empty());
 }
 
 } // namespace
