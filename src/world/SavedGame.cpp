@@ -535,7 +535,7 @@ private:
             return true;
         case Json::value_t::object:
         case Json::value_t::array:
-            if (room <= 0) {
+            if (room < 0) {
                 refuseScript(path, fmt::format("tables nested deeper than the save's {} levels", ScriptNesting));
                 return false;
             }
