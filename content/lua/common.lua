@@ -20,16 +20,41 @@ local QUEST_DEFAULTS = {
     naps = 0,
 }
 
--- Game.state.quest, made and given its defaults where they are missing.
-function Common.questState()
-    Game.state.quest = Game.state.quest or {}
-    local quest = Game.state.quest
-    for key, value in pairs(QUEST_DEFAULTS) do
-        if quest[key] == nil then
-            quest[key] = value
+-- Game.state.<name> as a table with `defaults` where values are missing. A
+-- saved game may hold anything there (an older game, a file edited by hand):
+-- a state that is not a table starts afresh, a value of the wrong type takes
+-- its default, and the log says so; the quest goes on either way.
+function Common.stateTable(name, defaults)
+    if type(Game.state) ~= "table" then
+        Log.warn("Game.state is a " .. type(Game.state) .. ", not a table; it starts afresh")
+        Game.state = {}
+    end
+    local state = Game.state[name]
+    if state ~= nil and type(state) ~= "table" then
+        Log.warn("Game.state." .. name .. " is a " .. type(state) .. ", not a table; it starts afresh")
+        state = nil
+    end
+    if state == nil then
+        state = {}
+        Game.state[name] = state
+    end
+    for key, value in pairs(defaults) do
+        local found = state[key]
+        if found ~= nil and type(found) ~= type(value) then
+            Log.warn("Game.state." .. name .. "." .. key .. " is a " .. type(found) .. ", not a " .. type(value)
+                .. "; it is set to " .. tostring(value))
+            found = nil
+        end
+        if found == nil then
+            state[key] = value
         end
     end
-    return quest
+    return state
+end
+
+-- Game.state.quest, made and given its defaults where they are missing.
+function Common.questState()
+    return Common.stateTable("quest", QUEST_DEFAULTS)
 end
 
 -- Quest.badgeFound and the like read and write Game.state.quest.

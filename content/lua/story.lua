@@ -37,12 +37,10 @@ Story.GUESTS = {
 Story.CAKE_PRICE = 15
 Story.SUNBURN = 30
 
+local STORY_DEFAULTS = { step = 1, finished = false }
+
 local function state()
-    Game.state.story = Game.state.story or {}
-    local story = Game.state.story
-    story.step = story.step or 1
-    story.finished = story.finished or false
-    return story
+    return Common.stateTable("story", STORY_DEFAULTS)
 end
 
 function Story.guest()

@@ -209,12 +209,16 @@ void GameScreen::restore(const SavedGame& saved)
     player->setHealth(saved.health);
     player->setBalance(saved.cash);
     player->setDirection(saved.facing);
+    // The reader caps the items in all, so this makes a bounded number. An
+    // item that cannot be made any more drops its entry, not the game.
     for (const auto& entry : saved.inventory) {
         for (unsigned count = 0; count < entry.count; ++count) {
             try {
                 player->addItem(itemFactory->createItem(entry.type));
             } catch (const std::exception& error) {
-                throw SaveError(fmt::format("the item '{}' cannot be made: {}", entry.type, error.what()));
+                log::initializeLogger("Engine")->warn(
+                    "the saved item '{}' cannot be made ({}); it is left out", entry.type, error.what());
+                break;
             }
         }
     }

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "core/Utf8.hpp"
+
 namespace dz {
 
 namespace {
@@ -67,6 +69,11 @@ public:
         case LUA_TSTRING: {
             std::size_t length = 0;
             const char* text = lua_tolstring(L, -1, &length);
+            // One cut character would keep the whole save from being written.
+            if (!isValidUtf8(std::string_view(text, length))) {
+                refuse(path, "not valid UTF-8, left out of the save");
+                return std::nullopt;
+            }
             return Json(std::string(text, length));
         }
         case LUA_TTABLE:
@@ -145,14 +152,70 @@ private:
         return shape;
     }
 
+    // How many values the value on top of the stack counts as (itself and
+    // everything it holds), counting no further than just past `limit`.
+    std::size_t countOf(std::size_t limit, int depth)
+    {
+        ++counted;
+        if (lua_type(L, -1) != LUA_TTABLE || depth >= ScriptState::MaxDepth || !lua_checkstack(L, 3)) {
+            return 1;
+        }
+        std::size_t count = 1;
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            count += countOf(limit > count ? limit - count : 0, depth + 1);
+            lua_pop(L, 1);
+            if (count > limit) {
+                lua_pop(L, 1);
+                break;
+            }
+        }
+        return count;
+    }
+
+    // The largest count of one value the table on top of the stack holds.
+    std::size_t largestInside(std::size_t limit, int depth)
+    {
+        std::size_t largest = 0;
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            largest = std::max(largest, countOf(limit, depth + 1));
+            lua_pop(L, 1);
+        }
+        return largest;
+    }
+
+    // Whether the value on top of the stack can be saved in the room left.
+    // A table too large for it is left out alone, so one huge table does
+    // not take the rest of the state with it; when the excess lies in one
+    // value inside it, that value is the one left out (further down).
+    bool fits(const std::string& path, int depth)
+    {
+        // Counting looks at a value once for every table it lies in, and a
+        // web of shared tables could keep it looking; past its budget the
+        // plain count in value() cuts the state off instead.
+        if (lua_type(L, -1) != LUA_TTABLE || values >= ScriptState::MaxValues || counted > CountingBudget) {
+            return true;
+        }
+        const std::size_t room = ScriptState::MaxValues - values;
+        if (countOf(room, depth) <= room || largestInside(room, depth) >= room) {
+            return true;
+        }
+        refuse(path, fmt::format("a table of more values than the save has room for (at most {} values in all), "
+                                 "left out of the save",
+                         ScriptState::MaxValues));
+        return false;
+    }
+
     Json list(const std::string& path, int depth, lua_Integer length)
     {
         Json result = Json::array();
         for (lua_Integer index = 1; index <= length; ++index) {
             lua_rawgeti(L, -1, index);
             std::optional<Json> item;
-            if (!lua_isnil(L, -1)) {
-                item = value(fmt::format("{}[{}]", path, index), depth + 1);
+            const auto itemPath = fmt::format("{}[{}]", path, index);
+            if (!lua_isnil(L, -1) && fits(itemPath, depth + 1)) {
+                item = value(itemPath, depth + 1);
             }
             lua_pop(L, 1);
             // A list keeps its places: a hole or a value left out reads
@@ -170,7 +233,13 @@ private:
             std::size_t length = 0;
             const char* key = lua_tolstring(L, -2, &length);
             std::string name(key, length);
-            auto item = value(fmt::format("{}.{}", path, name), depth + 1);
+            const auto itemPath = fmt::format("{}.{}", path, name);
+            std::optional<Json> item;
+            if (!isValidUtf8(name)) {
+                refuse(itemPath, "a key that is not valid UTF-8, left out of the save");
+            } else if (fits(itemPath, depth + 1)) {
+                item = value(itemPath, depth + 1);
+            }
             if (item) {
                 result[name] = std::move(*item);
             }
@@ -189,6 +258,8 @@ private:
     // The tables being read, from Game.state down to the current one.
     std::vector<const void*> open;
     std::size_t values = 0;
+    static constexpr std::size_t CountingBudget = 8 * ScriptState::MaxValues;
+    std::size_t counted = 0;
 };
 
 // Pushes `value` as a Lua value. Runs inside a protected call: an allocation

@@ -1,6 +1,9 @@
 #include "world/BlockedAreas.hpp"
 
 #include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +59,36 @@ float freeTravel(const sf::FloatRect& box, float delta, bool horizontal, const s
         }
     }
     return delta;
+}
+
+std::optional<sf::Vector2f> nearestOpenTile(
+    sf::Vector2f tile, int columns, int rows, const std::function<bool(sf::Vector2f)>& open, std::size_t mostTried)
+{
+    using Step = std::pair<int, int>;
+    const auto place = [tile](Step step) {
+        return sf::Vector2f(tile.x + static_cast<float>(step.first), tile.y + static_cast<float>(step.second));
+    };
+    const auto onMap = [columns, rows](sf::Vector2f at) {
+        return at.x >= 0.f && at.y >= 0.f && at.x < static_cast<float>(columns) && at.y < static_cast<float>(rows);
+    };
+    std::deque<Step> waiting{{0, 0}};
+    std::set<Step> seen{{0, 0}};
+    std::size_t tried = 0;
+    while (!waiting.empty() && tried < mostTried) {
+        const Step step = waiting.front();
+        waiting.pop_front();
+        ++tried;
+        if (open(place(step))) {
+            return place(step);
+        }
+        for (const Step& next : {Step{step.first + 1, step.second}, Step{step.first - 1, step.second},
+                 Step{step.first, step.second + 1}, Step{step.first, step.second - 1}}) {
+            if (onMap(place(next)) && seen.insert(next).second) {
+                waiting.push_back(next);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace dz

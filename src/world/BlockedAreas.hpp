@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <SFML/Graphics/Rect.hpp>
@@ -21,5 +24,12 @@ std::vector<sf::FloatRect> readBlockedAreas(const Background& background);
 // obstacle the box already overlaps does not hold it, so a player who
 // arrives inside one can always walk out.
 float freeTravel(const sf::FloatRect& box, float delta, bool horizontal, const std::vector<sf::FloatRect>& obstacles);
+
+// The tile nearest to `tile`, in steps of whole tiles along rows and
+// columns (breadth-first), for which `open` is true, staying on a map of
+// `columns` × `rows` tiles (`tile` keeps its fraction). `tile` itself when it
+// is open; nothing when no open tile is found among `mostTried` tiles.
+std::optional<sf::Vector2f> nearestOpenTile(sf::Vector2f tile, int columns, int rows,
+    const std::function<bool(sf::Vector2f)>& open, std::size_t mostTried = 1'000'000);
 
 } // namespace dz

@@ -1,6 +1,9 @@
 #include "world/SaveFile.hpp"
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +12,7 @@
 #include <boost/filesystem.hpp>
 #include <fmt/format.h>
 
+#include "core/Logging.hpp"
 #include "files/RegularFile.hpp"
 #include "settings/AtomicFile.hpp"
 #include "settings/Settings.hpp"
@@ -17,9 +21,17 @@ namespace dz {
 
 namespace {
 
-// A save is a few kilobytes; anything this large is not one of ours and is
-// not read into memory.
-constexpr std::uintmax_t LargestFile = 16u << 20u;
+// "20270103T101500Z": sorts by time and needs no characters a file system
+// might refuse.
+std::string utcStamp(std::chrono::system_clock::time_point when)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::array<char, 32> text{};
+    const auto length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
+    return std::string(text.data(), length);
+}
 
 } // namespace
 
@@ -52,7 +64,7 @@ bool SaveFile::exists() const
 SavedGame SaveFile::read(const SaveChecks& checks) const
 {
     // Opened without blocking: a FIFO in place of the save is not a file.
-    const auto contents = RegularFile::read(filePath, LargestFile);
+    const auto contents = RegularFile::read(filePath, save_limits::LargestFile);
     if (contents.kind != RegularFile::Kind::Regular) {
         throw SaveError("it is not a file");
     }
@@ -62,23 +74,42 @@ SavedGame SaveFile::read(const SaveChecks& checks) const
     if (!contents.ok()) {
         throw SaveError("the file cannot be read");
     }
-    auto document = nlohmann::json::parse(contents.bytes, nullptr, false);
-    if (document.is_discarded()) {
-        throw SaveError("the file is not valid JSON");
+    std::vector<std::string> warnings;
+    auto game = readSavedGame(parseSaveText(contents.bytes), checks, &warnings);
+    for (const auto& warning : warnings) {
+        log::initializeLogger("Engine")->warn("the saved game '{}': {}", filePath, warning);
     }
-    return readSavedGame(document, checks);
+    return game;
 }
 
 void SaveFile::write(const SavedGame& game) const
 {
-    if (const int failure = qor::replaceFileAtomically(filePath, toJson(game).dump(2)); failure != 0) {
+    SaveNotes notes;
+    const auto text = saveText(game, notes);
+    for (const auto& note : notes.game) {
+        log::initializeLogger("Engine")->warn("saving to '{}': {}", filePath, note);
+    }
+    for (const auto& note : notes.script) {
+        log::initializeLogger("Lua")->error("script error: {}", note);
+    }
+    if (const int failure = qor::replaceFileAtomically(filePath, text); failure != 0) {
         throw std::system_error(failure, std::generic_category(), fmt::format("could not save the game to '{}'", filePath));
     }
 }
 
-std::string SaveFile::setAside() const
+std::string SaveFile::setAside(std::chrono::system_clock::time_point now) const
 {
-    const std::string aside = filePath + ".bad";
+    const std::string stamped = fmt::format("{}.bad-{}", filePath, utcStamp(now));
+    // Two set aside within one second still keep both.
+    std::string aside = stamped;
+    boost::system::error_code error;
+    for (int again = 2; boost::filesystem::symlink_status(aside, error).type() != boost::filesystem::file_not_found;
+         ++again) {
+        if (again > 100) {
+            return {};
+        }
+        aside = fmt::format("{}-{}", stamped, again);
+    }
     if (std::rename(filePath.c_str(), aside.c_str()) != 0) {
         return {};
     }

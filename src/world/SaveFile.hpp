@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -31,19 +32,23 @@ public:
     const std::string& path() const { return filePath; }
     bool exists() const;
 
-    // Reads and checks the saved game. Anything that keeps it from being
-    // played (unreadable, not JSON, another format, unknown names, values
-    // out of range) throws a SaveError saying why.
+    // Reads and checks the saved game. Only a file that is no saved game at
+    // all (unreadable, over the size limit, not JSON, nested too deep,
+    // another format, no place the game knows) throws a SaveError saying
+    // why; what readSavedGame mends in a save is logged as a warning.
     SavedGame read(const SaveChecks& checks) const;
 
-    // Replaces the file with `game`; throws std::system_error naming the file
-    // when it cannot be written, leaving the previous save as it was.
+    // Replaces the file with `game`, kept inside what read accepts (see
+    // saveText; what had to change is logged, the scripts' values as script
+    // errors naming their Game.state path); throws std::system_error naming
+    // the file when it cannot be written, leaving the previous save as it was.
     void write(const SavedGame& game) const;
 
-    // Moves an unusable file aside to "{path}.bad" (replacing an older one),
-    // so it no longer offers itself but is not lost. Returns that name, or
-    // an empty text when it could not be moved.
-    std::string setAside() const;
+    // Moves an unusable file aside to "{path}.bad-{UTC time}" (such as
+    // ".bad-20270103T101500Z"; a number follows when that name is taken), so
+    // it no longer offers itself and no file set aside before is replaced.
+    // Returns that name, or an empty text when it could not be moved.
+    std::string setAside(std::chrono::system_clock::time_point now = std::chrono::system_clock::now()) const;
 
 private:
     std::string filePath;

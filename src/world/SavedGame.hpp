@@ -81,10 +81,57 @@ struct SaveChecks {
     std::function<bool(const std::string&)> knownItemType;
 };
 
+// What the reader accepts. The writer keeps inside the same limits, so every
+// file the game writes is one it reads back.
+namespace save_limits {
+// 1 January 1975 and 1 January 2075, in microseconds since 1970: the game
+// clock starts in 1975 and a century of play is more than anyone plays.
+inline constexpr std::int64_t EarliestClock = 157'766'400'000'000;
+inline constexpr std::int64_t LatestClock = 3'313'526'400'000'000;
+inline constexpr float LargestTile = 10'000.f;
+inline constexpr float LargestCash = 1e9f;
+inline constexpr float LongestRespawn = 365.f * 24.f * 3600.f;
+// Of one item type, and of all the items carried together: each is an
+// object in the game, so a few bytes of file must not make millions.
+inline constexpr unsigned LargestCount = 10'000;
+inline constexpr unsigned LargestInventory = 10'000;
+// A save is a few kilobytes; anything this large is not one of ours and is
+// not read into memory.
+inline constexpr std::size_t LargestFile = 16u << 20u;
+// Objects and lists inside each other, the document itself being the first;
+// the scripts' tables are far shallower. Checked while parsing, before any
+// part of a deeper document is built.
+inline constexpr int DeepestNesting = 64;
+} // namespace save_limits
+
+// What the writer changed to keep a game inside the reader's limits: the
+// scripts' values left out, each as "Game.state.path: why", and the game's
+// own values clamped or left out, in words for the log.
+struct SaveNotes {
+    std::vector<std::string> script;
+    std::vector<std::string> game;
+};
+
 nlohmann::json toJson(const SavedGame& game);
 
-// Reads a saved game and checks every value; anything missing, of the wrong
-// type, out of range or unknown throws a SaveError that names it.
-SavedGame readSavedGame(const nlohmann::json& document, const SaveChecks& checks);
+// The text of the save file for `game`: its document with every value inside
+// the reader's limits (see save_limits) and the whole below LargestFile,
+// leaving out the largest script values first. What was changed is added to
+// `notes`; a game that needs no change is written exactly as toJson says.
+std::string saveText(const SavedGame& game, SaveNotes& notes);
+
+// Parses the text of a save file without building anything nested deeper
+// than DeepestNesting (and without recursing on the file's depth); throws a
+// SaveError for a text that is not JSON or is nested too deep.
+nlohmann::json parseSaveText(const std::string& text);
+
+// Reads a saved game. Only a document that is not a saved game at all (not an
+// object, another format version, no scene or place of the player the game
+// knows) throws a SaveError that says why. Anything else that is wrong is
+// mended — an unknown item type drops its entry, a value out of range is
+// clamped, a missing or mistyped value takes its default — and described
+// in `warnings` when given. The scripts' state is passed on as it is.
+SavedGame readSavedGame(
+    const nlohmann::json& document, const SaveChecks& checks, std::vector<std::string>* warnings = nullptr);
 
 } // namespace dz

@@ -17,6 +17,8 @@
 #include "world/Player.hpp"
 #include "world/Zone.hpp"
 
+#include <algorithm>
+
 #include <boost/filesystem/operations.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -383,11 +385,35 @@ void Scene::restoreFrom(const SavedGame& game, sf::Time now)
     if (!arrival) {
         return;
     }
+    playerPosition = background->tileToPixel(openPlace(*arrival));
+}
+
+sf::Vector2f Scene::openPlace(sf::Vector2f saved) const
+{
+    // A save from before the map changed (or edited by hand) may put the
+    // player off the map or inside a wall; the nearest open tile will do.
     const auto map = background->getWorldTileRect();
-    if (arrival->x >= map.width || arrival->y >= map.height) {
-        throw SaveError(fmt::format("the place {}, {} lies outside the map of scene '{}'", arrival->x, arrival->y, name));
+    auto place = saved;
+    if (map.width >= 1.f && map.height >= 1.f) {
+        place.x = std::clamp(place.x, 0.f, map.width - 1.f);
+        place.y = std::clamp(place.y, 0.f, map.height - 1.f);
     }
-    playerPosition = background->tileToPixel(*arrival);
+    const auto& blocked = movement->getBlocked();
+    const auto open = [this, &blocked](sf::Vector2f tile) {
+        const auto first = background->tileToPixel(tile);
+        const auto last = background->tileToPixel(tile + sf::Vector2f(1.f, 1.f));
+        const sf::FloatRect square(first, last - first);
+        return std::none_of(blocked.begin(), blocked.end(), [&square](const auto& area) { return area.intersects(square); });
+    };
+    if (const auto found = nearestOpenTile(place, static_cast<int>(map.width), static_cast<int>(map.height), open)) {
+        place = *found;
+    }
+    if (place != saved) {
+        logger->warn("the saved place {}, {} in scene '{}' is off the map or inside a blocked area; the player "
+                     "starts at {}, {}",
+            saved.x, saved.y, name, place.x, place.y);
+    }
+    return place;
 }
 
 sf::Vector2f Scene::getPlayerTile() const

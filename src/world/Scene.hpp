@@ -198,6 +198,10 @@ private:
     ModalWindow::Runner windowRunner;
     lua_State* luaState;
     std::shared_ptr<spdlog::logger> logger;
+
+    // `saved` moved onto the map and out of its blocked areas.
+    sf::Vector2f openPlace(sf::Vector2f saved) const;
+
     SceneScript script;
     SceneOverlays overlays;
     SceneInput input;

@@ -28,6 +28,7 @@ public:
     bool walk(Player& player, float step, const std::vector<sf::FloatRect>& solids = {}) const;
     // The map's blocked areas, in world pixels.
     void setBlocked(std::vector<sf::FloatRect> areas) { blocked = std::move(areas); }
+    const std::vector<sf::FloatRect>& getBlocked() const { return blocked; }
     // The walking state for an arrow key pressed.
     static void startWalking(Player& player, int direction, const char* state);
     // Back to standing, facing the way the player walked.

@@ -11,6 +11,7 @@ short correction follows if the player overshot.
 """
 import ctypes
 import datetime
+import glob
 import heapq
 import json
 import os
@@ -139,7 +140,7 @@ class Game:
         # save unless the flow means to continue one.
         self.save = os.path.join(self.workdir, SAVE_FILE)
         if not keep_save:
-            for leftover in (self.save, self.save + '.bad'):
+            for leftover in [self.save] + glob.glob(glob.escape(self.save) + '.bad*'):
                 if os.path.exists(leftover):
                     os.remove(leftover)
         self.lines = []

@@ -1,6 +1,7 @@
 """Flows around the saved game: leaving and continuing it from the intro menu, F5 and F9 during play, and a save
 that cannot be used. The game keeps its save beside its settings file, so every flow's save lives in the flow's own
 folder; a flow that continues a game starts the second game with the same folder."""
+import glob
 import json
 import os
 import re
@@ -303,22 +304,23 @@ def quick_save_load(options):
         game.stop()
 
 
-# Saves the game cannot use, the reason it gives for each and the answer to "Continue your saved game?" (Escape
-# keeps the saved game too). A broken file is refused while it is read, a place off the map while the game is
-# being built from it.
+# Files that are no saved game, the reason the game gives for each and the answer to "Continue your saved game?"
+# (Escape keeps the saved game too). The deep one once crashed every Continue; it is refused while it is parsed.
+DEEP = 150000
 BROKEN_SAVES = [
     ('not-json', '{"version": 1, "scene": "Zarvello", "player": ', 'the file is not valid JSON', 'Return'),
-    ('off-the-map', json.dumps({
+    ('deeply-nested', json.dumps({
         'version': 1, 'scene': 'Zarvello',
-        'player': {'tile': [9000, 9000], 'facing': 2, 'health': 100, 'cash': 40, 'inventory': []},
-        'clock': 180174000000000, 'scenes': {}, 'traffic': True, 'collisions': True, 'scriptState': {}}),
-     "the place 9000, 9000 lies outside the map of scene 'Zarvello'", 'Escape'),
+        'player': {'tile': [20, 20], 'facing': 2, 'health': 100, 'cash': 40, 'inventory': []},
+        'clock': 180174000000000, 'scenes': {}, 'traffic': True, 'collisions': True,
+        'scriptState': {'deep': 'DEEP'}}).replace('"DEEP"', '[' * DEEP + ']' * DEEP),
+     'it is nested deeper than 64 levels', 'Escape'),
 ]
 
 
 @flow
 def corrupt_save(options):
-    """A save that cannot be used, continued from Play Game: it is kept as .bad, a window tells why and a new game
+    """A save that cannot be used, continued from Play Game: it is kept as .bad-<time>, a window tells why and a new game
     runs in the city, which saves a good game again."""
     start = SceneMap(options.resources, 'Zarvello').start()
     for name, text, reason, answer in BROKEN_SAVES:
@@ -338,7 +340,11 @@ def corrupt_save(options):
                                        f'{name}: no window says why the saved game was not loaded')
             expect(text_inside(message, box), f'{name}: the message runs out of its window (see {message.path})')
             expect(not os.path.exists(game.save), f'{name}: the broken save is still offered')
-            with open(game.save + '.bad') as stream:
+            # Kept as .bad-<UTC time>, beside any kept before.
+            kept = glob.glob(glob.escape(game.save) + '.bad-*')
+            expect(len(kept) == 1 and re.fullmatch(r'.*\.bad-\d{8}T\d{6}Z', kept[0]) is not None,
+                   f'{name}: the broken save was not set aside as .bad-<time>: {kept}')
+            with open(kept[0]) as stream:
                 expect(stream.read() == text, f'{name}: the broken save was not kept as it was')
             game.key('space')
             wait_no_window(game, f'{name}-message-closed.png', f'{name}: the window stayed after Space')

@@ -318,4 +318,47 @@ TEST_F(ScriptState, AWriteThatRunsOutOfMemoryLeavesTheStateAsItWas)
     EXPECT_EQ(read(state), Json({{"kept", "yes"}}));
 }
 
+
+TEST_F(ScriptState, ATextCutInsideACharacterIsLeftOutAloneAndNamed)
+{
+    run(R"(
+        Game.state.lastWords = ("Café au lait"):sub(1, 4)
+        Game.state.list = {"whole", ("€"):sub(1, 2), "whole"}
+        Game.state[("é"):sub(1, 1)] = 1
+        Game.state.quest = {step = 3, name = "Founders' Day"}
+    )");
+    EXPECT_EQ(read(), Json({{"list", {"whole", nullptr, "whole"}}, {"quest", {{"step", 3}, {"name", "Founders' Day"}}}}));
+    EXPECT_THAT(refused, UnorderedElementsAre("Game.state.lastWords: not valid UTF-8, left out of the save",
+                             "Game.state.list[2]: not valid UTF-8, left out of the save",
+                             ::testing::HasSubstr("a key that is not valid UTF-8, left out of the save")));
+}
+
+TEST_F(ScriptState, ATableTooLargeToSaveIsLeftOutAloneAndTheRestIsKept)
+{
+    struct Case {
+        const char* trace;
+        const char* chunk;
+        Json kept;
+        std::string refusedPath;
+    };
+    const Case cases[] = {
+        {"beside the quest",
+            "Game.state.quest = {step = 4}; Game.state.aaa = {}; Game.state.zzz = {};"
+            "local big = {}; for i = 1, 100001 do big[i] = i end; Game.state.big = big",
+            {{"quest", {{"step", 4}}}, {"aaa", Json::object()}, {"zzz", Json::object()}}, "Game.state.big"},
+        {"inside the quest",
+            "local log = {}; for i = 1, 150000 do log['e' .. i] = true end;"
+            "Game.state.quest = {step = 4, log = log, name = 'x'}",
+            {{"quest", {{"step", 4}, {"name", "x"}}}}, "Game.state.quest.log"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        refused.clear();
+        run("Game.state = {}");
+        run(entry.chunk);
+        EXPECT_EQ(read(), entry.kept);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_THAT(refused[0], ::testing::StartsWith(entry.refusedPath + ": a table of more values than the save"));
+    }
+}
 } // namespace

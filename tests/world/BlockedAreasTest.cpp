@@ -1,6 +1,7 @@
 #include "world/BlockedAreas.hpp"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -74,4 +75,28 @@ TEST(BlockedAreas, TravelStopsAtTheFirstObstacleAhead)
     }
 }
 
+
+TEST(BlockedAreas, AWalledInTileMovesToTheNearestOpenOneOnTheMap)
+{
+    // A 6 x 4 map whose columns 0 to 3 are wall, except the tile (0, 3).
+    const auto open = [](sf::Vector2f tile) { return tile.x >= 4.f || (tile.x < 1.f && tile.y >= 3.f); };
+    struct Case {
+        const char* trace;
+        sf::Vector2f from;
+        std::optional<sf::Vector2f> expected;
+    };
+    const Case cases[] = {
+        {"already open", {4.5f, 1.f}, sf::Vector2f(4.5f, 1.f)},
+        {"one step right", {3.f, 0.f}, sf::Vector2f(4.f, 0.f)},
+        {"nearer down than right", {0.f, 2.f}, sf::Vector2f(0.f, 3.f)},
+        {"keeps its fraction", {2.25f, 1.5f}, sf::Vector2f(4.25f, 1.5f)},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        EXPECT_EQ(dz::nearestOpenTile(entry.from, 6, 4, open), entry.expected);
+    }
+    // Nothing open on the map, or nothing within the tiles it may try.
+    EXPECT_EQ(dz::nearestOpenTile({1.f, 1.f}, 4, 3, [](sf::Vector2f) { return false; }), std::nullopt);
+    EXPECT_EQ(dz::nearestOpenTile({0.f, 0.f}, 6, 4, open, 3), std::nullopt);
+}
 } // namespace

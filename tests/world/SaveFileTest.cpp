@@ -1,5 +1,6 @@
 #include "world/SaveFile.hpp"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -16,6 +17,8 @@
 namespace {
 
 using dz::test::TempDir;
+
+using Json = nlohmann::json;
 
 const dz::SaveChecks AnyName{};
 
@@ -45,6 +48,16 @@ std::vector<std::string> entries(const boost::filesystem::path& folder)
         names.push_back(entry.path().filename().string());
     }
     return names;
+}
+
+// The text of a save whose Game.state.deep is `depth` lists inside each other.
+std::string withDeepScriptState(std::size_t depth)
+{
+    auto document = dz::toJson(gameWith(80));
+    document["scriptState"] = {{"deep", "here"}};
+    auto text = document.dump();
+    const auto at = text.find("\"here\"");
+    return text.replace(at, 6, std::string(depth, '[') + std::string(depth, ']'));
 }
 
 std::string readRefusal(const dz::SaveFile& file)
@@ -122,13 +135,11 @@ TEST(SaveFile, FilesThatHoldNoSavedGameAreRefused)
                 boost::filesystem::save_string_file(path, document.dump());
             },
             "another format (version 7"},
-        {"a value out of range",
+        {"nested deeper than the limit",
             [](const auto& path) {
-                auto document = dz::toJson(gameWith(80));
-                document["player"]["health"] = 0;
-                boost::filesystem::save_string_file(path, document.dump());
+                boost::filesystem::save_string_file(path, withDeepScriptState(70));
             },
-            "\"health\" of the player is out of range (0)"},
+            "it is nested deeper than 64 levels"},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.trace);
@@ -139,29 +150,85 @@ TEST(SaveFile, FilesThatHoldNoSavedGameAreRefused)
     }
 }
 
-TEST(SaveFile, ReadingChecksTheNamesTheGameKnows)
+TEST(SaveFile, ReadingDropsWhatNamesAnItemTypeTheGameNoLongerHas)
 {
     TempDir folder;
     const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
     file.write(gameWith(80));
     const dz::SaveChecks noGems{[](const std::string&) { return true; }, [](const auto& type) { return type != "gem"; }};
-    EXPECT_THROW(file.read(noGems), dz::SaveError);
+    auto expected = gameWith(80);
+    expected.inventory.clear();
+    expected.scenes["City"].taken.clear();
+    EXPECT_TRUE(file.read(noGems) == expected);
 }
 
-TEST(SaveFile, SetAsideMovesTheFileOutOfTheWayKeepingItsText)
+// The file of the crash: 150,000 lists inside each other. The parser stops
+// at the limit before building anything, so nothing recurses that deep.
+TEST(SaveFile, AHugelyNestedFileIsRefusedAndSetAsideWithoutACrash)
 {
     TempDir folder;
     const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
-    folder.write(dz::SaveFile::FileName, "not a save");
-    // An older file set aside is replaced.
-    folder.write(std::string(dz::SaveFile::FileName) + ".bad", "older");
-
-    EXPECT_EQ(file.setAside(), file.path() + ".bad");
+    folder.write(dz::SaveFile::FileName, withDeepScriptState(150'000));
+    EXPECT_THAT(readRefusal(file), ::testing::HasSubstr("it is nested deeper than 64 levels"));
+    const auto aside = file.setAside(std::chrono::sys_days{std::chrono::January / 3 / 2027} + std::chrono::hours(10));
+    EXPECT_EQ(aside, file.path() + ".bad-20270103T100000Z");
     EXPECT_FALSE(file.exists());
-    EXPECT_EQ(folder.read(std::string(dz::SaveFile::FileName) + ".bad"), "not a save");
-    EXPECT_THAT(entries(folder.path()), ::testing::ElementsAre(std::string(dz::SaveFile::FileName) + ".bad"));
+}
+
+TEST(SaveFile, AValueOutOfRangeIsClampedAndTheGameLoads)
+{
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    auto document = dz::toJson(gameWith(80));
+    document["player"]["health"] = 0;
+    document["player"]["inventory"][0]["count"] = 13412;
+    folder.write(dz::SaveFile::FileName, document.dump());
+    auto expected = gameWith(80);
+    expected.health = 1;
+    expected.inventory[0].count = 10'000;
+    EXPECT_TRUE(file.read(AnyName) == expected);
+}
+
+// What the game writes, the game reads: extremes a player or a script can
+// reach are kept inside the reader's limits on the way out.
+TEST(SaveFile, TheExtremesAGameReachesAreWrittenSoTheyReadBack)
+{
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    auto game = gameWith(80);
+    game.cash = 2e9f;
+    game.inventory = {{"coin", 13'412}, {"gem", 5}};
+    game.scriptState = {{"lastWords", std::string("Caf\xC3\xA9 au lait").substr(0, 4)}, {"quest", {{"step", 3}}}};
+    file.write(game);
+    auto expected = game;
+    expected.cash = 1e9f;
+    expected.inventory = {{"coin", 10'000}};
+    expected.scriptState.erase("lastWords");
+    EXPECT_TRUE(file.read(AnyName) == expected);
+}
+
+TEST(SaveFile, SetAsideMovesTheFileOutOfTheWayKeepingItsTextAndEveryOlderOne)
+{
+    using namespace std::chrono;
+    TempDir folder;
+    const dz::SaveFile file((folder / dz::SaveFile::FileName).string());
+    const std::string name = dz::SaveFile::FileName;
+    const auto when = sys_days{January / 3 / 2027} + hours(10) + minutes(15);
+    folder.write(name + ".bad", "oldest");
+    folder.write(name, "not a save");
+    EXPECT_EQ(file.setAside(when), file.path() + ".bad-20270103T101500Z");
+    EXPECT_FALSE(file.exists());
+    // A second one within the same second keeps the first.
+    folder.write(name, "again");
+    EXPECT_EQ(file.setAside(when + milliseconds(300)), file.path() + ".bad-20270103T101500Z-2");
+
+    EXPECT_EQ(folder.read(name + ".bad"), "oldest");
+    EXPECT_EQ(folder.read(name + ".bad-20270103T101500Z"), "not a save");
+    EXPECT_EQ(folder.read(name + ".bad-20270103T101500Z-2"), "again");
+    EXPECT_THAT(entries(folder.path()), ::testing::UnorderedElementsAre(
+                                            name + ".bad", name + ".bad-20270103T101500Z", name + ".bad-20270103T101500Z-2"));
     // Nothing left to move.
-    EXPECT_EQ(file.setAside(), "");
+    EXPECT_EQ(file.setAside(when), "");
 }
 
 TEST(SaveFile, TheSaveLiesBesideTheSettingsFile)

@@ -474,4 +474,37 @@ TEST_F(SceneLifecycle, HelpIsACentredWindowWithTheKeys)
         "I - Show inventory\nArrows - Walk\nSHIFT + Arrows - Run\n\nWalk around and enjoy Zarvello!\n");
 }
 
+
+// A saved place from an older map, or a file edited by hand, must not put the
+// player inside a wall or beyond the map: the nearest open tile is taken.
+TEST_F(SceneLifecycle, ASavedPlaceInsideAWallOrOffTheMapMovesToTheNearestOpenTile)
+{
+    // 40 x 30 tiles of 16 pixels; a wall over columns 10 and 11, and one over
+    // the map's last column.
+    auto map = basicMap();
+    map["blocked"] = {"10,0,11,29", "39,0,39,29"};
+    writeMap(map);
+    auto& scene = makeScene();
+    scene.init();
+    struct Case {
+        const char* trace;
+        sf::Vector2f saved;
+        sf::Vector2f place;
+    };
+    const Case cases[] = {
+        {"open", {4.f, 5.f}, {4.f, 5.f}},
+        {"in the wall's left column", {10.f, 5.f}, {9.f, 5.f}},
+        {"in the wall's right column", {11.f, 7.f}, {12.f, 7.f}},
+        {"half into the wall", {9.5f, 2.f}, {8.5f, 2.f}},
+        {"off the map", {9000.f, 9000.f}, {38.f, 29.f}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        dz::SavedGame game;
+        game.scene = Name;
+        game.tile = entry.saved;
+        scene.restoreFrom(game, sf::Time::Zero);
+        EXPECT_EQ(scene.getPlayerPlace(), entry.place);
+    }
+}
 } // namespace
