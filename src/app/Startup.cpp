@@ -159,10 +159,24 @@ std::string noDisplayLine(const char* display)
         + "; start the game from a desktop session, or with scripts/play, which runs it in a virtual display";
 }
 
-std::shared_ptr<GameWindow> openWindow(const qor::Settings& settings, WindowSize size)
+// The window's icon from the resource folder; without one the desktop shows its default.
+sf::Image windowIcon(const std::string& resourceFolder)
+{
+    const std::string file = (boost::filesystem::path(resourceFolder) / "images" / "icon.png").string();
+    sf::Image picture;
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(file, error) || !picture.loadFromFile(file)) {
+        log::rootLogger()->warn("no window icon: cannot read '{}'", file);
+        return {};
+    }
+    return picture;
+}
+
+std::shared_ptr<GameWindow> openWindow(const qor::Settings& settings, WindowSize size, const std::string& resourceFolder)
 {
     auto window = std::make_shared<GameWindow>(
         GameTitle, sf::Vector2u(static_cast<unsigned>(MinWindowWidth), static_cast<unsigned>(MinWindowHeight)));
+    window->setIconPicture(windowIcon(resourceFolder));
     const bool fullscreen = settings.value(keys::Fullscreen, true);
     if (fullscreen) {
         log::rootLogger()->debug("Using desktop window.");
@@ -348,7 +362,7 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     logger->debug("initializing window size {}x{}", size.width, size.height);
 
     try {
-        auto window = openWindow(*settings, size);
+        auto window = openWindow(*settings, size, resourceFolder);
         runFrameLoop(resourceFolder, settings, window, line.screen);
     } catch (const std::exception& error) {
         logger->critical("the game stopped because of an error: {}", error.what());

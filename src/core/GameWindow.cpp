@@ -41,6 +41,23 @@ void GameWindow::create(bool wholeScreen)
     }
     fullscreen = wholeScreen;
     setFramerateLimit(FramesPerSecond);
+    applyIcon();
+}
+
+void GameWindow::setIconPicture(const sf::Image& picture)
+{
+    icon = picture;
+    if (isOpen()) {
+        applyIcon();
+    }
+}
+
+void GameWindow::applyIcon()
+{
+    const auto size = icon.getSize();
+    if (size.x > 0 && size.y > 0) {
+        setIcon(size.x, size.y, icon.getPixelsPtr());
+    }
 }
 
 void GameWindow::onResize()
