@@ -4,11 +4,14 @@
 
 #include <SFML/Window/VideoMode.hpp>
 
+#include "core/Platform.hpp"
+
 namespace dz {
 
 namespace {
 
 constexpr unsigned FramesPerSecond = 60;
+constexpr const char* WindowClass = "dabbo-zarvello";
 
 } // namespace
 
@@ -42,6 +45,8 @@ void GameWindow::create(bool wholeScreen)
     fullscreen = wholeScreen;
     setFramerateLimit(FramesPerSecond);
     applyIcon();
+    // The class the desktop entry's StartupWMClass names, in both modes.
+    setWindowClass(getSystemHandle(), WindowClass);
 }
 
 void GameWindow::setIconPicture(const sf::Image& picture)

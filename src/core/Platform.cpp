@@ -21,6 +21,7 @@
 
 // Last: Xlib defines macros (None, Status, Bool) that would rename what follows it.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -123,6 +124,23 @@ bool displayAvailable()
     }
     XCloseDisplay(display);
     return true;
+}
+
+void setWindowClass(unsigned long handle, const std::string& name)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || handle == 0) {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        return;
+    }
+    std::string instance = name;
+    std::string windowClass = name;
+    XClassHint hint{instance.data(), windowClass.data()};
+    XSetClassHint(display, handle, &hint);
+    XFlush(display);
+    XCloseDisplay(display);
 }
 
 std::string getOsString()

@@ -55,6 +55,11 @@ void shareOneAllocatorPool();
 // (SFML ends the process when it cannot open one.)
 bool displayAvailable();
 
+// Gives the X window `handle` the window class `name` (both parts of
+// WM_CLASS), the name a desktop entry's StartupWMClass matches. SFML would
+// take the window title as the class. Does nothing without a display.
+void setWindowClass(unsigned long handle, const std::string& name);
+
 // Short name of the platform the game was built for.
 std::string getOsString();
 

@@ -13,6 +13,7 @@
 // Last: Xlib's macros (None, Status) would rename what follows it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -132,6 +133,36 @@ TEST_F(GameWindow, WithoutAnIconPictureTheDesktopDefaultStays)
     window.open({640, 400}, false);
     ASSERT_TRUE(window.isOpen());
     EXPECT_EQ(desktopIconSize(window), sf::Vector2u(0, 0));
+}
+
+// Both parts of WM_CLASS, "instance/class"; empty when the window has none.
+std::string windowClass(const dz::GameWindow& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return "";
+    }
+    XClassHint hint{};
+    std::string result;
+    if (XGetClassHint(display, window.getSystemHandle(), &hint) != 0) {
+        result = std::string(hint.res_name != nullptr ? hint.res_name : "") + "/"
+            + (hint.res_class != nullptr ? hint.res_class : "");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    XCloseDisplay(display);
+    return result;
+}
+
+// The desktop entry's StartupWMClass matches this class, whatever the title.
+TEST_F(GameWindow, CarriesTheGamesWindowClassInBothModes)
+{
+    dz::GameWindow window("a title that is no class", {480, 320});
+    window.open({640, 400}, false);
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(windowClass(window), "dabbo-zarvello/dabbo-zarvello") << "as a window";
+    window.setFullscreen(true);
+    EXPECT_EQ(windowClass(window), "dabbo-zarvello/dabbo-zarvello") << "full screen";
 }
 
 } // namespace
