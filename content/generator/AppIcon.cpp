@@ -106,7 +106,8 @@ sf::Image averageDown(const sf::Image& source, int block)
             const auto channel = [&](int i) {
                 return static_cast<sf::Uint8>(sum[3] == 0 ? 0 : sum[i] / sum[3]);
             };
-            result.setPixel(x, y, sf::Color(channel(0), channel(1), channel(2), static_cast<sf::Uint8>(sum[3] / count)));
+            const auto cover = static_cast<sf::Uint8>(sum[3] / count);
+            result.setPixel(x, y, sf::Color(channel(0), channel(1), channel(2), cover));
         }
     }
     return result;

@@ -49,7 +49,8 @@ int main(int argc, char** argv)
             } else if ((argument == "--out" || argument == "--family") && i + 1 < arguments.size()) {
                 (argument == "--out" ? folder : families.emplace_back()) = arguments[++i];
             } else {
-                std::cerr << "usage: dz-content --out DIR [--family NAME]... [--missing] | --list | --icon FILE | --icons DIR | --window-icon FILE\n";
+                std::cerr << "usage: dz-content --out DIR [--family NAME]... [--missing] | --list | --icon FILE"
+                             " | --icons DIR | --window-icon FILE\n";
                 return 2;
             }
         }

@@ -172,7 +172,8 @@ sf::Image windowIcon(const std::string& resourceFolder)
     return picture;
 }
 
-std::shared_ptr<GameWindow> openWindow(const qor::Settings& settings, WindowSize size, const std::string& resourceFolder)
+std::shared_ptr<GameWindow> openWindow(
+    const qor::Settings& settings, WindowSize size, const std::string& resourceFolder)
 {
     auto window = std::make_shared<GameWindow>(
         GameTitle, sf::Vector2u(static_cast<unsigned>(MinWindowWidth), static_cast<unsigned>(MinWindowHeight)));

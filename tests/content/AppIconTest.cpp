@@ -39,8 +39,9 @@ TEST(AppIcon, SmallSizesAverageThePaintingInsteadOfDroppingPixels)
 TEST(AppIcon, TheScalableIconDrawsEveryPaintedPixel)
 {
     const std::string svg = dz::content::appIconSvg();
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\"", 0),
-        0u);
+    const std::string header
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\"";
+    EXPECT_EQ(svg.rfind(header, 0), 0u);
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
     // The rectangles together are exactly as wide as the painted pixels.
     const auto painting = dz::content::paintAppIcon();
@@ -55,7 +56,8 @@ TEST(AppIcon, TheScalableIconDrawsEveryPaintedPixel)
             }
         }
     }
-    for (std::size_t at = svg.find(" width=\"", svg.find("<rect")); at != std::string::npos; at = svg.find(" width=\"", at + 1)) {
+    const std::string width = " width=\"";
+    for (auto at = svg.find(width, svg.find("<rect")); at != std::string::npos; at = svg.find(width, at + 1)) {
         covered += std::stoi(svg.substr(svg.find('"', at) + 1));
     }
     EXPECT_EQ(covered, painted);
