@@ -288,9 +288,10 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         return 1;
     }
     // The log of this run, beside the last two, for a player's bug report.
+    // A given settings file's folder is the caller's: it is not made here.
     std::string runLogProblem;
     try {
-        log::addRunLog(runLogFolder(line.config ? &*line.config : nullptr));
+        log::addRunLog(runLogFolder(line.config ? &*line.config : nullptr), !line.config);
     } catch (const std::exception& error) {
         runLogProblem = error.what();
     }

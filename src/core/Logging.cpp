@@ -86,10 +86,14 @@ void rotateRunLogs(const std::string& folder)
     }
 }
 
-std::string addRunLog(const std::string& folder)
+std::string addRunLog(const std::string& folder, bool makeParents)
 {
     boost::system::error_code error;
-    boost::filesystem::create_directories(folder, error);
+    if (makeParents) {
+        boost::filesystem::create_directories(folder, error);
+    } else {
+        boost::filesystem::create_directory(folder, error);
+    }
     if (error) {
         throw std::runtime_error(fmt::format("could not make the log folder '{}': {}", folder, error.message()));
     }

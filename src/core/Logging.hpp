@@ -26,10 +26,11 @@ std::string runLogFile(const std::string& folder, int age);
 void rotateRunLogs(const std::string& folder);
 
 // Gives the root logger one more file sink: the log of this run in `folder`
-// (created when missing), after rotating the older runs. Loggers copied from
-// the root afterwards write there too. Returns the file's path; throws
-// std::runtime_error naming the folder and the reason when it cannot.
-std::string addRunLog(const std::string& folder);
+// (created when missing, and the folders above it only when `makeParents`),
+// after rotating the older runs. Loggers copied from the root afterwards
+// write there too. Returns the file's path; throws std::runtime_error naming
+// the folder and the reason when it cannot.
+std::string addRunLog(const std::string& folder, bool makeParents = true);
 
 using Logger = std::shared_ptr<spdlog::logger>;
 

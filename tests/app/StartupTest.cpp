@@ -182,6 +182,17 @@ TEST(Startup, TheRunLogIsKeptBesideTheGivenSettingsFile)
     EXPECT_NE(older.find("invalid resource folder"), std::string::npos) << older;
 }
 
+// The run log does not make the folder of a given settings file: a settings
+// file in a missing folder still cannot be written, and the game says so
+// (the game then runs without a run log).
+TEST(Startup, TheRunLogMakesNoFolderForTheGivenSettingsFile)
+{
+    TempDir dir;
+    const auto config = (dir / "no-such-folder/config").string();
+    run({"--config", config, "--resources", (dir / "nothing-here").string()});
+    EXPECT_FALSE(boost::filesystem::exists(dir / "no-such-folder"));
+}
+
 TEST(Startup, AManualPageIsMadeFromTheSameOptionsAsTheHelp)
 {
     TempDir dir;
