@@ -1,5 +1,14 @@
 #include "AppIcon.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "kit/AssetCatalog.hpp"
+#include "kit/Palette.hpp"
+
 namespace dz::content {
 
 // Dabbo's face under his red cap on a round green badge, painted at 64 x 64
@@ -60,6 +69,118 @@ Canvas paintAppIcon()
     c.rect(29, 17, 7, 6, Ink::White);
     c.rect(31, 19, 3, 2, Ink::Red);
     return c;
+}
+
+} // namespace dz::content
+
+namespace dz::content {
+
+const std::vector<int>& appIconSizes()
+{
+    static const std::vector<int> sizes{16, 32, 48, 64, 128, 256};
+    return sizes;
+}
+
+namespace {
+
+// Each pixel the mean of a `block` x `block` square of `source`.
+sf::Image averageDown(const sf::Image& source, int block)
+{
+    const auto size = source.getSize();
+    sf::Image result;
+    result.create(size.x / static_cast<unsigned>(block), size.y / static_cast<unsigned>(block));
+    for (unsigned y = 0; y < result.getSize().y; ++y) {
+        for (unsigned x = 0; x < result.getSize().x; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < block; ++dy) {
+                for (int dx = 0; dx < block; ++dx) {
+                    const auto pixel = source.getPixel(x * block + dx, y * block + dy);
+                    // Colours weighted by their cover, so clear corners do not darken the edge.
+                    sum[0] += pixel.r * pixel.a;
+                    sum[1] += pixel.g * pixel.a;
+                    sum[2] += pixel.b * pixel.a;
+                    sum[3] += pixel.a;
+                }
+            }
+            const unsigned count = static_cast<unsigned>(block * block);
+            const auto channel = [&](int i) {
+                return static_cast<sf::Uint8>(sum[3] == 0 ? 0 : sum[i] / sum[3]);
+            };
+            const auto cover = static_cast<sf::Uint8>(sum[3] / count);
+            result.setPixel(x, y, sf::Color(channel(0), channel(1), channel(2), cover));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+sf::Image appIconImage(int size)
+{
+    const Canvas painting = paintAppIcon();
+    const int side = painting.width();
+    if (size >= side) {
+        if (size % side != 0) {
+            throw std::invalid_argument(fmt::format("no icon of {} pixels", size));
+        }
+        return painting.toImage(size / side);
+    }
+    // 48 = 192 / 4: enlarge by whole pixels until the size divides it.
+    for (int scale = 1; scale <= 4; ++scale) {
+        if ((side * scale) % size == 0) {
+            return averageDown(painting.toImage(scale), side * scale / size);
+        }
+    }
+    throw std::invalid_argument(fmt::format("no icon of {} pixels", size));
+}
+
+std::string appIconSvg()
+{
+    const Canvas painting = paintAppIcon();
+    std::string svg = fmt::format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" "
+                                  "viewBox=\"0 0 {0} {1}\" shape-rendering=\"crispEdges\">\n",
+        painting.width(), painting.height());
+    for (int y = 0; y < painting.height(); ++y) {
+        for (int x = 0; x < painting.width();) {
+            const Ink ink = painting.at(x, y);
+            int end = x + 1;
+            while (end < painting.width() && painting.at(end, y) == ink) {
+                ++end;
+            }
+            if (ink != Ink::Clear) {
+                const auto colour = Palette::color(ink);
+                svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"1\" fill=\"#{:02x}{:02x}{:02x}\"/>\n",
+                    x, y, end - x, colour.r, colour.g, colour.b);
+            }
+            x = end;
+        }
+    }
+    return svg + "</svg>\n";
+}
+
+void writeAppIcons(const std::string& folder)
+{
+    const std::filesystem::path root(folder);
+    for (const int size : appIconSizes()) {
+        const auto target = root / fmt::format("{0}x{0}", size) / "apps" / "dabbo-zarvello.png";
+        std::filesystem::create_directories(target.parent_path());
+        const auto image = appIconImage(size);
+        writeIfChanged(target, [&image](const std::filesystem::path& file) {
+            if (!image.saveToFile(file.string())) {
+                throw std::runtime_error("could not write " + file.string());
+            }
+        });
+    }
+    const auto svgFile = root / "scalable" / "apps" / "dabbo-zarvello.svg";
+    std::filesystem::create_directories(svgFile.parent_path());
+    const std::string svg = appIconSvg();
+    writeIfChanged(svgFile, [&svg](const std::filesystem::path& file) {
+        std::ofstream out(file, std::ios::binary);
+        out << svg;
+        if (!out) {
+            throw std::runtime_error("could not write " + file.string());
+        }
+    });
 }
 
 } // namespace dz::content

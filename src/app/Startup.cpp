@@ -92,6 +92,41 @@ po::options_description declareOptions()
     return options;
 }
 
+// Options the command line accepts that the help does not list.
+po::options_description hiddenOptions()
+{
+    po::options_description options;
+    options.add_options()("manpage", "print the manual page");
+    return options;
+}
+
+// Text with the characters roff gives a meaning escaped.
+std::string roff(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\' || c == '-') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
+// "-c [ --config ] arg" as "\fB\-c\fR, \fB\-\-config\fR \fIarg\fR".
+std::string manualItem(const po::option_description& option)
+{
+    const std::string shortName = option.canonical_display_name(po::command_line_style::allow_dash_for_short);
+    const std::string longName = "--" + option.long_name();
+    const bool hasShortForm = shortName.size() == 2 && shortName.front() == '-';
+    std::string item = hasShortForm ? fmt::format("\\fB{}\\fR, ", roff(shortName)) : std::string();
+    item += fmt::format("\\fB{}\\fR", roff(longName));
+    if (option.semantic()->max_tokens() > 0) {
+        item += " \\fIvalue\\fR";
+    }
+    return item;
+}
+
 // A value that failed to convert leaves an empty entry behind; it counts as not given.
 std::optional<std::string> text(const po::variables_map& options, const char* name)
 {
@@ -124,10 +159,25 @@ std::string noDisplayLine(const char* display)
         + "; start the game from a desktop session, or with scripts/play, which runs it in a virtual display";
 }
 
-std::shared_ptr<GameWindow> openWindow(const qor::Settings& settings, WindowSize size)
+// The window's icon from the resource folder; without one the desktop shows its default.
+sf::Image windowIcon(const std::string& resourceFolder)
+{
+    const std::string file = (boost::filesystem::path(resourceFolder) / "images" / "icon.png").string();
+    sf::Image picture;
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(file, error) || !picture.loadFromFile(file)) {
+        log::rootLogger()->warn("no window icon: cannot read '{}'", file);
+        return {};
+    }
+    return picture;
+}
+
+std::shared_ptr<GameWindow> openWindow(
+    const qor::Settings& settings, WindowSize size, const std::string& resourceFolder)
 {
     auto window = std::make_shared<GameWindow>(
         GameTitle, sf::Vector2u(static_cast<unsigned>(MinWindowWidth), static_cast<unsigned>(MinWindowHeight)));
+    window->setIconPicture(windowIcon(resourceFolder));
     const bool fullscreen = settings.value(keys::Fullscreen, true);
     if (fullscreen) {
         log::rootLogger()->debug("Using desktop window.");
@@ -143,7 +193,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
     const auto options = declareOptions();
     po::variables_map parsed;
     try {
-        po::store(po::parse_command_line(argc, argv, options), parsed);
+        po::options_description accepted;
+        accepted.add(options).add(hiddenOptions());
+        po::store(po::parse_command_line(argc, argv, accepted), parsed);
         po::notify(parsed);
     } catch (const po::error& error) {
         err << error.what();
@@ -151,6 +203,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
     CommandLine line;
     line.help = parsed.count("help") != 0;
     line.version = parsed.count("version") != 0;
+    line.manpage = parsed.count("manpage") != 0;
     line.config = text(parsed, "config");
     line.logfile = text(parsed, "logfile");
     line.loglevel = text(parsed, "loglevel");
@@ -177,11 +230,35 @@ std::string helpText()
     return text.str();
 }
 
+std::string manualPage()
+{
+    std::string page = fmt::format(".TH DABBO-ZARVELLO 6 \"\" \"{} {}\" \"Games\"\n", GameTitle, GameVersion);
+    page += ".SH NAME\ndabbo\\-zarvello \\- top\\-down adventure in the city of Zarvello\n";
+    page += ".SH SYNOPSIS\n.B dabbo\\-zarvello\n[\\fIoptions\\fR]\n";
+    page += ".SH DESCRIPTION\n"
+            "Dabbo walks the city of Zarvello, meets its people, picks up what he finds and minds the traffic.\n"
+            "The game opens full screen; F11 or Alt+Enter switches between full screen and a window.\n";
+    page += ".SH OPTIONS\n";
+    const auto options = declareOptions();
+    for (const auto& option : options.options()) {
+        page += fmt::format(".TP\n{}\n{}\n", manualItem(*option), roff(option->description()));
+    }
+    page += ".SH FILES\n"
+            ".TP\n.I ~/.dzrg_config\nthe settings (or the file given with \\fB\\-\\-config\\fR)\n"
+            ".TP\n.I ~/.local/state/dabbo\\-zarvello/\n"
+            "the logs of the last three runs (with \\fB\\-\\-config\\fR in \\fIlogs/\\fR beside that file)\n";
+    return page;
+}
+
 int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& err, ResourceFolderLookup findResources)
 {
     const CommandLine line = parseCommandLine(argc, argv, err);
     if (line.help) {
         out << helpText() << std::endl;
+        return 0;
+    }
+    if (line.manpage) {
+        out << manualPage() << std::flush;
         return 0;
     }
     if (line.version) {
@@ -210,7 +287,18 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         err << error.what() << '\n';
         return 1;
     }
+    // The log of this run, beside the last two, for a player's bug report.
+    // A given settings file's folder is the caller's: it is not made here.
+    std::string runLogProblem;
+    try {
+        log::addRunLog(runLogFolder(line.config ? &*line.config : nullptr), !line.config);
+    } catch (const std::exception& error) {
+        runLogProblem = error.what();
+    }
     auto logger = log::rootLogger();
+    if (!runLogProblem.empty()) {
+        logger->warn("{}", runLogProblem);
+    }
     if (line.loglevel) {
         logger->set_level(spdlog::level::from_str(*line.loglevel));
     }
@@ -281,7 +369,7 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     logger->debug("initializing window size {}x{}", size.width, size.height);
 
     try {
-        auto window = openWindow(*settings, size);
+        auto window = openWindow(*settings, size, resourceFolder);
         runFrameLoop(resourceFolder, settings, window, line.screen);
     } catch (const std::exception& error) {
         logger->critical("the game stopped because of an error: {}", error.what());

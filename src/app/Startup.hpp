@@ -26,6 +26,8 @@ namespace dz {
 // that is rejected as a whole gives no option at all.
 struct CommandLine {
     bool help = false;
+    // Print the manual page made from the option table (for the build).
+    bool manpage = false;
     bool version = false;
     std::optional<std::string> config;
     std::optional<std::string> logfile;
@@ -49,6 +51,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& er
 
 // The "Allowed options" table printed by --help.
 std::string helpText();
+
+// The manual page (roff, section 6) with the same options as helpText.
+std::string manualPage();
 
 // Where the resources are when --resources does not say; throws when that
 // cannot be found out.

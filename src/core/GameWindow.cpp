@@ -4,11 +4,14 @@
 
 #include <SFML/Window/VideoMode.hpp>
 
+#include "core/Platform.hpp"
+
 namespace dz {
 
 namespace {
 
 constexpr unsigned FramesPerSecond = 60;
+constexpr const char* WindowClass = "dabbo-zarvello";
 
 } // namespace
 
@@ -41,6 +44,25 @@ void GameWindow::create(bool wholeScreen)
     }
     fullscreen = wholeScreen;
     setFramerateLimit(FramesPerSecond);
+    applyIcon();
+    // The class the desktop entry's StartupWMClass names, in both modes.
+    setWindowClass(getSystemHandle(), WindowClass);
+}
+
+void GameWindow::setIconPicture(const sf::Image& picture)
+{
+    icon = picture;
+    if (isOpen()) {
+        applyIcon();
+    }
+}
+
+void GameWindow::applyIcon()
+{
+    const auto size = icon.getSize();
+    if (size.x > 0 && size.y > 0) {
+        setIcon(size.x, size.y, icon.getPixelsPtr());
+    }
 }
 
 void GameWindow::onResize()

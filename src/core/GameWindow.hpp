@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -29,6 +30,12 @@ public:
 
     sf::Vector2u getCanvasSize() const { return canvas; }
 
+    // The picture the desktop shows for the window (task bar, window list).
+    // Set again every time the window is made anew, since a new window
+    // starts without one. An empty picture leaves the desktop's default.
+    void setIconPicture(const sf::Image& picture);
+    const sf::Image& getIconPicture() const { return icon; }
+
     // The key that last switched the mode while it has not been seen
     // released (see FullscreenSwitch); none otherwise.
     std::optional<sf::Keyboard::Key> getSwitchKeyDown() const { return switchKeyDown; }
@@ -41,11 +48,13 @@ protected:
 
 private:
     void create(bool wholeScreen);
+    void applyIcon();
 
     std::string title;
     sf::Vector2u minimumSize;
     sf::Vector2u windowedSize;
     sf::Vector2u canvas;
+    sf::Image icon;
     bool fullscreen = false;
     std::optional<sf::Keyboard::Key> switchKeyDown;
 };

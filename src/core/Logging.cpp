@@ -14,6 +14,8 @@
 
 #include <SFML/System/Err.hpp>
 #include <fmt/format.h>
+#include <boost/filesystem/operations.hpp>
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -94,6 +96,48 @@ void initLogging(const std::string& logfile)
 }
 
 namespace dz::log {
+
+std::string runLogFile(const std::string& folder, int age)
+{
+    const std::string name = age == 0 ? "dabbo-zarvello.log" : fmt::format("dabbo-zarvello.{}.log", age);
+    return (boost::filesystem::path(folder) / name).string();
+}
+
+void rotateRunLogs(const std::string& folder)
+{
+    boost::system::error_code ignored;
+    // Oldest first, so every rename finds its target free.
+    boost::filesystem::remove(runLogFile(folder, KeptRuns - 1), ignored);
+    for (int age = KeptRuns - 2; age >= 0; --age) {
+        if (boost::filesystem::exists(runLogFile(folder, age), ignored)) {
+            boost::filesystem::rename(runLogFile(folder, age), runLogFile(folder, age + 1), ignored);
+        }
+    }
+}
+
+std::string addRunLog(const std::string& folder, bool makeParents)
+{
+    boost::system::error_code error;
+    if (makeParents) {
+        boost::filesystem::create_directories(folder, error);
+    } else {
+        boost::filesystem::create_directory(folder, error);
+    }
+    if (error) {
+        throw std::runtime_error(fmt::format("could not make the log folder '{}': {}", folder, error.message()));
+    }
+    rotateRunLogs(folder);
+    const std::string file = runLogFile(folder, 0);
+    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> sink;
+    try {
+        sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, true);
+    } catch (const spdlog::spdlog_ex& failure) {
+        throw std::runtime_error(
+            fmt::format("could not open log file '{}': {}", file, openFailure(file, failure.what())));
+    }
+    rootLogger()->sinks().push_back(sink);
+    return file;
+}
 
 Logger rootLogger()
 {

@@ -14,6 +14,24 @@ void initLogging(const std::string& logfile);
 
 namespace dz::log {
 
+// How many runs the run log keeps: this one and the two before it.
+constexpr int KeptRuns = 3;
+
+// The run log's file of the run `age` runs ago in `folder` (0: the current
+// one, "dabbo-zarvello.log"; 1: "dabbo-zarvello.1.log", ...).
+std::string runLogFile(const std::string& folder, int age);
+
+// Moves the run logs in `folder` one run older, dropping the oldest, so at
+// most KeptRuns - 1 are left and the current run's name is free.
+void rotateRunLogs(const std::string& folder);
+
+// Gives the root logger one more file sink: the log of this run in `folder`
+// (created when missing, and the folders above it only when `makeParents`),
+// after rotating the older runs. Loggers copied from the root afterwards
+// write there too. Returns the file's path; throws std::runtime_error naming
+// the folder and the reason when it cannot.
+std::string addRunLog(const std::string& folder, bool makeParents = true);
+
 using Logger = std::shared_ptr<spdlog::logger>;
 
 // The root logger. When start-up has not created it yet, it is created silent

@@ -21,6 +21,7 @@
 
 // Last: Xlib defines macros (None, Status, Bool) that would rename what follows it.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -61,6 +62,32 @@ std::string getUserFolder()
     return result->pw_dir;
 }
 
+std::string xdgFolder(const char* baseFromEnvironment, const std::string& home, const std::string& fallback,
+    const std::string& appName)
+{
+    const boost::filesystem::path given = baseFromEnvironment != nullptr ? baseFromEnvironment : "";
+    const auto base = given.is_absolute() ? given : boost::filesystem::path(home) / fallback;
+    return (base / appName).string();
+}
+
+std::string userDataFolder()
+{
+    return xdgFolder(std::getenv("XDG_DATA_HOME"), getUserFolder(), ".local/share", "dabbo-zarvello");
+}
+
+std::string userStateFolder()
+{
+    return xdgFolder(std::getenv("XDG_STATE_HOME"), getUserFolder(), ".local/state", "dabbo-zarvello");
+}
+
+std::string runLogFolder(const std::string* configFile)
+{
+    if (configFile == nullptr) {
+        return userStateFolder();
+    }
+    return (boost::filesystem::path(*configFile).parent_path() / "logs").string();
+}
+
 std::string defaultResourceFolder()
 {
     boost::system::error_code error;
@@ -75,10 +102,16 @@ std::string resourceFolderFor(const std::string& programFolder)
 {
     boost::system::error_code error;
     const std::string besideProgram = fmt::format("{}/../Resources", programFolder);
-    // An installed game keeps its resources in the shared data folder of its prefix.
-    const std::string installed = fmt::format("{}/../share/dabbo-zarvello/Resources", programFolder);
-    if (!boost::filesystem::is_directory(besideProgram, error) && boost::filesystem::is_directory(installed, error)) {
-        return installed;
+    if (boost::filesystem::is_directory(besideProgram, error)) {
+        return besideProgram;
+    }
+    // An installed game keeps its resources in the shared data folder of its
+    // prefix; relative to the program, so a package unpacked anywhere works.
+    for (const char* installed : {"{}/../share/games/dabbo-zarvello", "{}/../share/dabbo-zarvello/Resources"}) {
+        const std::string folder = fmt::format(fmt::runtime(installed), programFolder);
+        if (boost::filesystem::is_directory(folder, error)) {
+            return folder;
+        }
     }
     return besideProgram;
 }
@@ -91,6 +124,23 @@ bool displayAvailable()
     }
     XCloseDisplay(display);
     return true;
+}
+
+void setWindowClass(unsigned long handle, const std::string& name)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || handle == 0) {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        return;
+    }
+    std::string instance = name;
+    std::string windowClass = name;
+    XClassHint hint{instance.data(), windowClass.data()};
+    XSetClassHint(display, handle, &hint);
+    XFlush(display);
+    XCloseDisplay(display);
 }
 
 std::string getOsString()

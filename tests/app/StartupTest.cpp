@@ -168,6 +168,54 @@ TEST(Startup, FirstStartCreatesTheSettingsFileButInvalidFoldersEndTheProgram)
     EXPECT_EQ(dir.read("config"), registerSettings()->serialize());
 }
 
+// A game given its own settings file keeps its run logs beside it, and the
+// lines of the run are in the newest one.
+TEST(Startup, TheRunLogIsKeptBesideTheGivenSettingsFile)
+{
+    TempDir dir;
+    const auto config = (dir / "config").string();
+    const auto nowhere = (dir / "nothing-here").string();
+    run({"--config", config, "--resources", nowhere});
+    run({"--config", config, "--resources", nowhere, "--loglevel", "debug"});
+    const auto newest = dir.read("logs/dabbo-zarvello.log");
+    EXPECT_NE(newest.find("[dz] [info] Starting Dabbo Zarvello v0.1.1"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("[dz] [critical] invalid resource folder: " + nowhere), std::string::npos) << newest;
+    EXPECT_NE(newest.find("[dz] [debug] resource folder: "), std::string::npos) << newest;
+    const auto older = dir.read("logs/dabbo-zarvello.1.log");
+    EXPECT_EQ(older.find("[debug]"), std::string::npos) << older;
+    EXPECT_NE(older.find("invalid resource folder"), std::string::npos) << older;
+}
+
+// The run log does not make the folder of a given settings file: a settings
+// file in a missing folder still cannot be written, and the game says so
+// (the game then runs without a run log).
+TEST(Startup, TheRunLogMakesNoFolderForTheGivenSettingsFile)
+{
+    TempDir dir;
+    const auto config = (dir / "no-such-folder/config").string();
+    run({"--config", config, "--resources", (dir / "nothing-here").string()});
+    EXPECT_FALSE(boost::filesystem::exists(dir / "no-such-folder"));
+}
+
+TEST(Startup, AManualPageIsMadeFromTheSameOptionsAsTheHelp)
+{
+    TempDir dir;
+    const auto result = run({"--manpage", "--config", (dir / "config").string()});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out.rfind(".TH DABBO-ZARVELLO 6", 0), 0u) << result.out;
+    for (const std::string item : {"\\-\\-config", "\\-c", "\\-\\-pad\\-file", "config file",
+             "trace,debug,info,warning,error,critical,off", "read the gamepad from this file (tests)"}) {
+        SCOPED_TRACE(item);
+        EXPECT_NE(result.out.find(item), std::string::npos);
+    }
+    // Options without a short form are listed by their long form alone.
+    EXPECT_NE(result.out.find("\n\\fB\\-\\-seed\\fR \\fIvalue\\fR\n"), std::string::npos);
+    // The page's own option is for the build, not for players.
+    EXPECT_EQ(result.out.find("manpage"), std::string::npos);
+    EXPECT_EQ(dz::helpText().find("manpage"), std::string::npos);
+    EXPECT_FALSE(boost::filesystem::exists(dir / "config"));
+}
+
 TEST(Startup, InvalidWindowSizesEndTheProgramBeforeAWindowOpens)
 {
     TempDir dir;

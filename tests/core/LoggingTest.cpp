@@ -1,5 +1,6 @@
 #include "core/Logging.hpp"
 
+#include <boost/filesystem/operations.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <gtest/gtest.h>
@@ -97,6 +98,53 @@ TEST_F(Logging, SfmlReportsAreWarningsOfTheSfmlLoggerOneRecordALine)
     EXPECT_NE(content.find("[SFML] [warning] Failed to load image \"" + missing + "\". Reason: "), std::string::npos)
         << content;
     EXPECT_NE(content.find("[SFML] [warning] a report without a line end\n"), std::string::npos) << content;
+}
+
+// Each start moves the earlier runs one name older; the fourth run ago is gone.
+TEST_F(Logging, TheRunLogKeepsTheLastThreeRuns)
+{
+    dz::test::TempDir dir;
+    const auto folder = (dir / "state/dabbo-zarvello").string();
+    for (int run = 1; run <= 4; ++run) {
+        spdlog::drop_all();
+        initLogging("");
+        const auto file = dz::log::addRunLog(folder);
+        EXPECT_EQ(file, folder + "/dabbo-zarvello.log");
+        dz::log::initializeLogger("Engine")->info("run {}", run);
+        dz::log::rootLogger()->flush();
+    }
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"state/dabbo-zarvello/dabbo-zarvello.log", "[Engine] [info] run 4"},
+        {"state/dabbo-zarvello/dabbo-zarvello.1.log", "[Engine] [info] run 3"},
+        {"state/dabbo-zarvello/dabbo-zarvello.2.log", "[Engine] [info] run 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = dir.read(c.name);
+        EXPECT_NE(content.find(c.line), std::string::npos) << content;
+        // One run per file: the older runs' lines are not appended.
+        EXPECT_EQ(content.find("run 1"), std::string::npos) << content;
+    }
+    EXPECT_FALSE(boost::filesystem::exists(dir / "state/dabbo-zarvello/dabbo-zarvello.3.log"));
+}
+
+TEST_F(Logging, ARunLogFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    dz::test::TempDir dir;
+    dir.write("plain-file", "");
+    initLogging("");
+    const auto folder = (dir / "plain-file/logs").string();
+    try {
+        dz::log::addRunLog(folder);
+        FAIL() << "no error for a folder below a plain file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("could not make the log folder '" + folder + "'"), std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace
