@@ -1,5 +1,6 @@
 #include "world/SavedGame.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -158,6 +159,21 @@ SavedScene readScene(const Json& object, const std::string& where, const SaveChe
     return scene;
 }
 
+// The marks a slot is chosen and shown by. They only help choose, so a
+// wrong one is left at its default rather than refusing the game.
+void readSlotMarks(const Json& document, SavedGame& game)
+{
+    if (const auto at = document.find("savedAt"); at != document.end() && at->is_number_integer()) {
+        game.savedAt = std::max<std::int64_t>(0, at->get<std::int64_t>());
+    }
+    if (const auto place = document.find("place"); place != document.end() && place->is_string()) {
+        game.place = place->get<std::string>();
+    }
+    if (const auto safe = document.find("safe"); safe != document.end() && safe->is_boolean()) {
+        game.safe = safe->get<bool>();
+    }
+}
+
 } // namespace
 
 Json toJson(const SavedGame& game)
@@ -192,6 +208,9 @@ Json toJson(const SavedGame& game)
         {"collisions", game.collisions},
         {"doorsSeen", game.doorsSeen},
         {"scriptState", game.scriptState},
+        {"savedAt", game.savedAt},
+        {"place", game.place},
+        {"safe", game.safe},
     };
 }
 
@@ -254,6 +273,7 @@ SavedGame readSavedGame(const Json& document, const SaveChecks& checks)
         }
     }
     game.scriptState = objectAt(document, "scriptState", "the file");
+    readSlotMarks(document, game);
     return game;
 }
 
