@@ -78,6 +78,13 @@ TEST_F(SaveSlotsPlay, TheMaskFindsTheLanesAndNotThePavementWhereTheGameStarts)
     EXPECT_FALSE(current(*game).inTraffic(laneTile())) << "traffic indoors";
 }
 
+TEST_F(SaveSlotsPlay, AGameUnderWayNoLongerCountsAsLost)
+{
+    dz::SaveSlots::noteGameLost(true);
+    const auto game = build();
+    EXPECT_FALSE(dz::SaveSlots::gameLost());
+}
+
 TEST_F(SaveSlotsPlay, AutosavesNeverTouchTheQuickSaveOrThePlayersSlots)
 {
     auto game = build();
