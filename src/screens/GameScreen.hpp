@@ -49,9 +49,9 @@ public:
 
     // The game as it stands, for a save.
     SavedGame snapshot() const;
-    // Writes the snapshot to the save file beside the settings file; false
-    // (and logged) when there is no such file, the player has no health
-    // left or the file cannot be written.
+    // Writes the snapshot to the autosave slot beside the settings file;
+    // false (and logged) when there is no such file, the player has no
+    // health left or the file cannot be written.
     bool save();
     // Writes the snapshot into `slot`: the autosave (save), the quick save
     // of F5 or a slot the player chose; false (and logged) as save.
@@ -61,7 +61,7 @@ public:
     // Whether the player is safe where they stand now: what the timed
     // autosave waits for and what every save is marked with.
     Safety safety() const;
-    // The saved game of this game's settings file; empty when the game has
+    // The autosave of this game's settings file; empty when the game has
     // no settings file to put it beside.
     std::optional<SaveFile> saveFile() const;
     // What the game can check in a saved game: its scenes and item types.
