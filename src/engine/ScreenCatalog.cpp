@@ -12,6 +12,7 @@
 #include "screens/LoadingScreen.hpp"
 #include "screens/SettingsScreen.hpp"
 #include "screens/SplashScreen.hpp"
+#include "world/SaveSlots.hpp"
 
 namespace dz {
 
@@ -30,10 +31,13 @@ ScreenMaker maker()
 // tells the player why in its first frame.
 std::shared_ptr<Screen> continueSavedGame(ResourceManager& resources, sf::RenderTarget& target)
 {
-    const auto file = SaveFile::ofSettings(resources.settings.get());
-    if (!file) {
+    const auto slots = SaveSlots::ofSettings(resources.settings.get());
+    if (!slots) {
         return std::make_shared<GameScreen>(resources, target);
     }
+    // The slot the player chose, or else the newest save.
+    const auto slot = SaveSlots::takeRequestedLoad().value_or(slots->newest(false).value_or(SaveSlot::Auto));
+    const auto file = std::optional<SaveFile>(slots->file(slot));
     try {
         const auto saved = file->read(GameScreen::saveChecks(resources));
         return std::make_shared<GameScreen>(resources, target, lua::Limits{}, ModalWindow::Runner{}, saved);

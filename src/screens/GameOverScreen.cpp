@@ -10,12 +10,15 @@
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
+#include "world/SaveSlots.hpp"
 
 namespace dz {
 
 GameOverScreen::GameOverScreen(ResourceManager& resourceManager, sf::RenderTarget& target)
     : Screen(resourceManager, target)
 {
+    // The next Continue must not put the player back where they died.
+    SaveSlots::noteGameLost(true);
     auto titleFont = resourceManager.load<sf::Font>("fonts/hobo.ttf");
     if (!titleFont) {
         throw std::runtime_error("hobo.ttf could not be loaded!");

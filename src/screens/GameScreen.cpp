@@ -1,6 +1,7 @@
 #include "screens/GameScreen.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "ui/ErrorLine.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
+#include "ui/LoadGameWindow.hpp"
 #include "world/ItemFactory.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
@@ -194,6 +196,9 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     if (saved) {
         restore(*saved);
     }
+    // A game under way: the next Continue offers the newest save again.
+    SaveSlots::noteGameLost(false);
+    lastHealth = player->getHealth();
     if (DevMode::enabled()) {
         errorLine = std::make_unique<ErrorLine>(resourceManager, target);
     }
@@ -229,6 +234,14 @@ void GameScreen::restore(const SavedGame& saved)
         scene->restoreFrom(saved, clock.getElapsedTime());
     }
     currentScene = scenes.at(saved.scene);
+    // A save made in the middle of the road with little health left would
+    // only end the game again: such a player starts where the scene starts.
+    if (saved.health <= Safety::LowestHealth && currentScene->inTraffic(currentScene->getPlayerTile())) {
+        const auto start = currentScene->getStartTile();
+        log::initializeLogger("Engine")->info("the saved place {}, {} is in traffic; the player starts on {}, {}",
+            saved.tile.x, saved.tile.y, start.x, start.y);
+        currentScene->setPlayerTile(start);
+    }
 }
 
 SavedGame GameScreen::snapshot() const
@@ -253,6 +266,10 @@ SavedGame GameScreen::snapshot() const
     for (const auto& [name, scene] : scenes) {
         scene->saveInto(game, clock.getElapsedTime());
     }
+    game.savedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    game.place = currentScene->placeName();
+    game.safe = safety().safe();
     std::vector<std::string> refused;
     game.scriptState = ScriptState::read(lua->state(), refused);
     for (const auto& reason : refused) {
@@ -278,17 +295,41 @@ SaveChecks GameScreen::saveChecks(ResourceManager& resourceManager)
     };
 }
 
+std::optional<SaveSlots> GameScreen::saveSlots() const
+{
+    return SaveSlots::ofSettings(resourceManager.settings.get());
+}
+
+Safety GameScreen::safety() const
+{
+    Safety safety;
+    safety.inTraffic = currentScene->inTraffic(currentScene->getPlayerTile());
+    safety.health = player->getHealth();
+    if (lastHit) {
+        safety.sinceHit = (clock.getElapsedTime() - *lastHit).asSeconds();
+    }
+    return safety;
+}
+
 bool GameScreen::save()
 {
-    lastSave = clock.getElapsedTime();
-    const auto file = saveFile();
-    if (!file || player->getHealth() <= 0) {
+    return saveTo(SaveSlot::Auto);
+}
+
+bool GameScreen::saveTo(SaveSlot slot)
+{
+    if (slot == SaveSlot::Auto) {
+        lastSave = clock.getElapsedTime();
+    }
+    const auto slots = saveSlots();
+    if (!slots || player->getHealth() <= 0) {
         return false;
     }
+    const auto file = slots->file(slot);
     auto logger = log::initializeLogger("Engine");
     try {
-        file->write(snapshot());
-        logger->info("game saved to '{}'", file->path());
+        file.write(snapshot());
+        logger->info("game saved to '{}'", file.path());
         return true;
     } catch (const std::exception& error) {
         logger->error("{}", error.what());
@@ -398,11 +439,11 @@ std::optional<PollResult> GameScreen::pollSaveKeys(const sf::Event& event)
     }
     auto& caption = currentScene->getDescriptionText();
     if (event.key.code == sf::Keyboard::F5) {
-        caption.setText(save() ? "Game saved." : "The game could not be saved (see the log).");
+        caption.setText(saveTo(SaveSlot::Quick) ? "Game saved." : "The game could not be saved (see the log).");
         return PollResult{true, ScreenAction::None, {}};
     }
-    const auto file = saveFile();
-    if (!file || !file->exists()) {
+    const auto slots = saveSlots();
+    if (!slots || !slots->file(SaveSlot::Quick).exists()) {
         caption.setText("There is no saved game to load.");
         return PollResult{true, ScreenAction::None, {}};
     }
@@ -410,9 +451,64 @@ std::optional<PollResult> GameScreen::pollSaveKeys(const sf::Event& event)
             wrapped("Load the saved game? What you did since it was saved is lost.", MessageColumns))) {
         return PollResult{true, ScreenAction::None, {}};
     }
+    return loadSlot(SaveSlot::Quick);
+}
+
+PollResult GameScreen::loadSlot(SaveSlot slot)
+{
+    SaveSlots::requestLoad(slot);
     // The game about to be loaded must not be saved over on the way out.
     loadRequested = true;
     return PollResult{true, ScreenAction::ChangeScreen, screen_id::LoadingSaved};
+}
+
+std::optional<PollResult> GameScreen::pollSlotKeys(const sf::Event& event)
+{
+    if (event.type != sf::Event::KeyPressed ||
+        (event.key.code != sf::Keyboard::F7 && event.key.code != sf::Keyboard::F8)) {
+        return std::nullopt;
+    }
+    const PollResult handled{true, ScreenAction::None, {}};
+    auto& caption = currentScene->getDescriptionText();
+    const auto slots = saveSlots();
+    if (!slots) {
+        caption.setText("This game has no settings file to keep saved games beside.");
+        return handled;
+    }
+    const bool loading = event.key.code == sf::Keyboard::F7;
+    std::vector<SlotSummary> shown;
+    for (const auto slot : SaveSlots::All) {
+        if (loading || std::ranges::find(SaveSlots::Manual, slot) != SaveSlots::Manual.end()) {
+            shown.push_back(slots->summary(slot));
+        }
+    }
+    std::vector<std::string> rows;
+    for (const auto& summary : shown) {
+        rows.push_back(SaveSlots::describe(summary));
+    }
+    LoadGameWindow window(*currentScene, loading ? LoadGameWindow::Mode::Load : LoadGameWindow::Mode::Save, rows);
+    dz::runWindow(lua->state(), window);
+    const auto chosen = window.getSelection();
+    if (!chosen || *chosen >= shown.size()) {
+        return handled;
+    }
+    const auto& summary = shown[*chosen];
+    const auto name = SaveSlots::label(summary.slot);
+    if (loading) {
+        if (summary.empty) {
+            caption.setText(fmt::format("{} is empty.", name));
+            return handled;
+        }
+        return loadSlot(summary.slot);
+    }
+    if (!summary.empty &&
+        !showYesNo(lua->state(), *currentScene,
+            wrapped(fmt::format("{} holds a saved game. Save over it?", name), MessageColumns))) {
+        return handled;
+    }
+    caption.setText(saveTo(summary.slot) ? fmt::format("Game saved in {}.", name)
+                                         : std::string("The game could not be saved (see the log)."));
+    return handled;
 }
 
 void GameScreen::reloadContent()
@@ -449,6 +545,9 @@ PollResult GameScreen::poll(const sf::Event& event)
     if (auto saveKey = pollSaveKeys(event)) {
         return *saveKey;
     }
+    if (auto slotKey = pollSlotKeys(event)) {
+        return *slotKey;
+    }
     if (errorLine && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F6) {
         reloadContent();
         return PollResult{true, ScreenAction::None, {}};
@@ -470,7 +569,15 @@ UpdateResult GameScreen::update()
         window.setHeight(std::max(MessageMinHeight, MessageMargin + MessageLineHeight * static_cast<float>(lines)));
         dz::runWindow(lua->state(), window);
     }
-    if ((clock.getElapsedTime() - lastSave).asSeconds() >= AutoSaveSeconds) {
+    if (const int health = player->getHealth(); health != lastHealth) {
+        if (health < lastHealth) {
+            lastHit = clock.getElapsedTime();
+        }
+        lastHealth = health;
+    }
+    // A timed save waits until the player is safe, so that it never
+    // replaces a good save with one made in the middle of the road.
+    if ((clock.getElapsedTime() - lastSave).asSeconds() >= AutoSaveSeconds && safety().safe()) {
         save();
     }
     gameWorld->update(clock.getElapsedTime());

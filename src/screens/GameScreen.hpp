@@ -11,6 +11,7 @@
 #include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/SaveFile.hpp"
+#include "world/SaveSlots.hpp"
 #include "world/SavedGame.hpp"
 
 struct lua_State;
@@ -48,11 +49,19 @@ public:
 
     // The game as it stands, for a save.
     SavedGame snapshot() const;
-    // Writes the snapshot to the save file beside the settings file; false
-    // (and logged) when there is no such file, the player has no health
-    // left or the file cannot be written.
+    // Writes the snapshot to the autosave slot beside the settings file;
+    // false (and logged) when there is no such file, the player has no
+    // health left or the file cannot be written.
     bool save();
-    // The saved game of this game's settings file; empty when the game has
+    // Writes the snapshot into `slot`: the autosave (save), the quick save
+    // of F5 or a slot the player chose; false (and logged) as save.
+    bool saveTo(SaveSlot slot);
+    // The save slots beside this game's settings file; empty without one.
+    std::optional<SaveSlots> saveSlots() const;
+    // Whether the player is safe where they stand now: what the timed
+    // autosave waits for and what every save is marked with.
+    Safety safety() const;
+    // The autosave of this game's settings file; empty when the game has
     // no settings file to put it beside.
     std::optional<SaveFile> saveFile() const;
     // What the game can check in a saved game: its scenes and item types.
@@ -61,7 +70,8 @@ public:
     // could not be loaded, for one).
     void showOnStart(std::string message);
 
-    // How often the game saves itself during play.
+    // How often the game saves itself during play (once the player is
+    // safe, see safety).
     static constexpr float AutoSaveSeconds = 180.f;
 
     // The scene names in the order they are created; the city comes first.
@@ -88,6 +98,10 @@ private:
     void restore(const SavedGame& saved);
     // F5 and F9; true when the key was one of them.
     std::optional<PollResult> pollSaveKeys(const sf::Event& event);
+    // F7 (load a chosen slot) and F8 (save into a chosen slot).
+    std::optional<PollResult> pollSlotKeys(const sf::Event& event);
+    // Loads `slot` through the loading screen, not saving on the way out.
+    PollResult loadSlot(SaveSlot slot);
     // Developer mode's F6: the current scene's script and the item
     // descriptions read again from disk.
     void reloadContent();
@@ -106,6 +120,9 @@ private:
     std::shared_ptr<Hud> hud;
     ModalWindow::Runner runWindow;
     sf::Time lastSave;
+    // The player's health at the last update, and when it last went down.
+    int lastHealth = 0;
+    std::optional<sf::Time> lastHit;
     std::string startMessage;
     bool loadRequested = false;
     // Only in developer mode.

@@ -15,7 +15,8 @@
 #include "resources/ResourceManager.hpp"
 #include "ui/OptionsWindow.hpp"
 #include "ui/TextFit.hpp"
-#include "world/SaveFile.hpp"
+#include "ui/LoadGameWindow.hpp"
+#include "world/SaveSlots.hpp"
 
 namespace dz {
 
@@ -181,21 +182,53 @@ PollResult IntroScreen::select()
 
 std::optional<bool> IntroScreen::continueSavedGame()
 {
-    const auto file = SaveFile::ofSettings(resourceManager.settings.get());
-    if (!file || !file->exists()) {
+    const auto slots = SaveSlots::ofSettings(resourceManager.settings.get());
+    if (!slots || !slots->anyExists()) {
         return false;
     }
-    OptionsWindow question(*this);
-    question.setText("Continue your saved game?");
-    question.addOption("Continue");
-    question.addOption("New game");
-    question.exec();
-    if (const auto* window = dynamic_cast<const sf::RenderWindow*>(&target); window != nullptr && !window->isOpen()) {
-        return std::nullopt;
+    const auto closed = [this] {
+        const auto* window = dynamic_cast<const sf::RenderWindow*>(&target);
+        return window != nullptr && !window->isOpen();
+    };
+    while (true) {
+        OptionsWindow question(*this);
+        question.setText("Continue your saved game?");
+        question.addOption("Continue");
+        question.addOption("New game");
+        question.addOption("Load…");
+        question.exec();
+        if (closed()) {
+            return std::nullopt;
+        }
+        if (question.getSelection() == 1u) {
+            // Only "New game" starts afresh, and even then the old saves
+            // stay until the new game first saves.
+            return false;
+        }
+        if (question.getSelection() != 2u) {
+            // Continue, and Escape too, keep the saved game: the newest one,
+            // or after a lost game the newest one made in safety.
+            if (const auto slot = slots->newest(SaveSlots::gameLost())) {
+                SaveSlots::requestLoad(*slot);
+            }
+            return true;
+        }
+        const auto summaries = slots->summaries();
+        std::vector<std::string> rows;
+        for (const auto& summary : summaries) {
+            rows.push_back(SaveSlots::describe(summary));
+        }
+        LoadGameWindow window(*this, LoadGameWindow::Mode::Load, rows);
+        window.exec();
+        if (closed()) {
+            return std::nullopt;
+        }
+        // Escape or an empty slot goes back to the question.
+        if (const auto chosen = window.getSelection(); chosen && *chosen < summaries.size() && !summaries[*chosen].empty) {
+            SaveSlots::requestLoad(summaries[*chosen].slot);
+            return true;
+        }
     }
-    // Escape keeps the saved game: only "New game" starts afresh, and even
-    // then the old save stays until the new game first saves.
-    return question.getSelection() != 1u;
 }
 
 void IntroScreen::sayFarewell()

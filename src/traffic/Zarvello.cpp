@@ -1,9 +1,11 @@
 #include "traffic/Zarvello.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioLocator.hpp"
 #include "core/Clock.hpp"
@@ -90,7 +92,59 @@ void Zarvello::initTraffic()
         outline.setOutlineColor(CrossingColour);
         outline.setOutlineThickness(-2.f);
         crossingOutlines.push_back(outline);
+        const auto first = getBackground()->pixelToTile({zone.left, zone.top});
+        const auto last = getBackground()->pixelToTile({zone.left + zone.width - 1.f, zone.top + zone.height - 1.f});
+        crossingTiles.emplace_back(first, last - first + sf::Vector2f(1.f, 1.f));
     }
+    readRoadMask();
+}
+
+void Zarvello::readRoadMask()
+{
+    std::shared_ptr<const nlohmann::json> mask;
+    try {
+        mask = resourceManager.getSharedJson("maps/Zarvello.roads.json");
+    } catch (const std::exception& error) {
+        getLogger()->warn("the road mask cannot be read: {}", error.what());
+    }
+    if (!mask || !mask->is_object() || !mask->contains("tiles") || !(*mask)["tiles"].is_array()) {
+        return;
+    }
+    const auto& rows = (*mask)["tiles"];
+    for (const auto& row : rows) {
+        if (row.is_string()) {
+            maskColumns = std::max(maskColumns, static_cast<int>(row.get_ref<const std::string&>().size()));
+        }
+    }
+    laneTiles.assign(rows.size() * static_cast<std::size_t>(maskColumns), false);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        if (!rows[y].is_string()) {
+            continue;
+        }
+        const auto& text = rows[y].get_ref<const std::string&>();
+        for (std::size_t x = 0; x < text.size(); ++x) {
+            laneTiles[y * static_cast<std::size_t>(maskColumns) + x] = text[x] == '#';
+        }
+    }
+}
+
+bool Zarvello::inTraffic(sf::Vector2f tile) const
+{
+    const auto lane = [this](float column, float row) {
+        if (column < 0.f || row < 0.f || maskColumns == 0) {
+            return false;
+        }
+        const auto x = static_cast<std::size_t>(column);
+        const auto y = static_cast<std::size_t>(row);
+        const auto index = y * static_cast<std::size_t>(maskColumns) + x;
+        return x < static_cast<std::size_t>(maskColumns) && index < laneTiles.size() && laneTiles[index];
+    };
+    const auto crossing = [this](float column, float row) {
+        return std::ranges::any_of(
+            crossingTiles, [column, row](const sf::FloatRect& zone) { return zone.contains(column + 0.5f, row + 0.5f); });
+    };
+    const sf::Vector2f feet(tile.x, tile.y + 1.f);
+    return lane(tile.x, tile.y) || lane(feet.x, feet.y) || crossing(tile.x, tile.y) || crossing(feet.x, feet.y);
 }
 
 void Zarvello::enter()

@@ -55,6 +55,8 @@ public:
     // The city also keeps whether traffic and collisions are switched on.
     void saveInto(SavedGame& game, sf::Time now) const override;
     void restoreFrom(const SavedGame& game, sf::Time now) override;
+    // A tile of a lane (the road mask's '#') or of a crossing zone.
+    bool inTraffic(sf::Vector2f tile) const override;
 
     // Builds the vehicle factory and reads the road network from the map.
     void initTraffic();
@@ -84,6 +86,9 @@ private:
     void showWindow(ModalWindow& window);
     // The player blinks while a new hit would not count.
     void blinkAfterHit();
+    // Reads "maps/Zarvello.roads.json"; without it only the crossings count
+    // as traffic.
+    void readRoadMask();
 
     Traffic traffic;
     bool trafficEnabled = true;
@@ -106,6 +111,11 @@ private:
     // so an author sees where cars wait for each other.
     std::vector<sf::RectangleShape> crossingOutlines;
     bool showCrossings = false;
+    // The lanes, row by row: true where cars drive.
+    std::vector<bool> laneTiles;
+    int maskColumns = 0;
+    // The crossing zones in tiles.
+    std::vector<sf::FloatRect> crossingTiles;
     // The game time of the current traffic step, and of the last hit that
     // cost health while the player is still recovering from it.
     sf::Time now;

@@ -689,6 +689,21 @@ private:
     int depth = 0;
 };
 
+// The marks a slot is chosen and shown by. They only help choose, so a
+// wrong one is left at its default rather than refusing the game.
+void readSlotMarks(const Json& document, SavedGame& game)
+{
+    if (const auto at = document.find("savedAt"); at != document.end() && at->is_number_integer()) {
+        game.savedAt = std::max<std::int64_t>(0, at->get<std::int64_t>());
+    }
+    if (const auto place = document.find("place"); place != document.end() && place->is_string()) {
+        game.place = place->get<std::string>();
+    }
+    if (const auto safe = document.find("safe"); safe != document.end() && safe->is_boolean()) {
+        game.safe = safe->get<bool>();
+    }
+}
+
 } // namespace
 
 Json toJson(const SavedGame& game)
@@ -723,6 +738,9 @@ Json toJson(const SavedGame& game)
         {"collisions", game.collisions},
         {"doorsSeen", game.doorsSeen},
         {"scriptState", game.scriptState},
+        {"savedAt", game.savedAt},
+        {"place", game.place},
+        {"safe", game.safe},
     };
 }
 
@@ -766,7 +784,9 @@ Json parseSaveText(const std::string& text)
 
 SavedGame readSavedGame(const Json& document, const SaveChecks& checks, std::vector<std::string>* warnings)
 {
-    return Reader(checks, warnings).game(document);
+    auto game = Reader(checks, warnings).game(document);
+    readSlotMarks(document, game);
+    return game;
 }
 
 } // namespace dz

@@ -71,6 +71,13 @@ struct SavedGame {
     std::vector<std::string> doorsSeen;
     // The scripts' persistent table, as a JSON object.
     nlohmann::json scriptState = nlohmann::json::object();
+    // What the load window shows and "Continue" chooses by: when it was
+    // saved (milliseconds since 1970 of the real clock, 0 when unknown), the
+    // name of the place the player stood in, and whether they were safe
+    // there. Older saves have none of them and count as safe.
+    std::int64_t savedAt = 0;
+    std::string place;
+    bool safe = true;
 
     bool operator==(const SavedGame&) const = default;
 };

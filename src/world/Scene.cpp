@@ -349,6 +349,21 @@ void Scene::animeCallback()
     walkingSound->play();
 }
 
+bool Scene::inTraffic(sf::Vector2f) const
+{
+    return false;
+}
+
+std::string Scene::placeName() const
+{
+    if (currentTile.type == TileInfo::Type::Zone) {
+        if (const auto* zone = boost::any_cast<Zone>(&currentTile.info); zone != nullptr && !zone->name.empty()) {
+            return zone->name;
+        }
+    }
+    return name;
+}
+
 void Scene::setPlayerTile(sf::Vector2f tile)
 {
     const auto position = background->tileToPixel(tile);

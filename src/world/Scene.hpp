@@ -121,6 +121,13 @@ public:
     // M: the map of the surroundings. Only the city has one; elsewhere the
     // description text says where to read it.
     virtual void showMap();
+    // Whether cars drive over `tile` (or the tile below it, where the feet
+    // of a player centred on `tile` are). Only the city has traffic.
+    virtual bool inTraffic(sf::Vector2f tile) const;
+    // The name of the zone the player stands in, or else the scene's name.
+    std::string placeName() const;
+    // The tile where the scene's map puts the player at first.
+    sf::Vector2f getStartTile() const { return avatar.start; }
 
     // Items: placement from the map file and pickup.
     void createItems();

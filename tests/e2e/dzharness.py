@@ -40,7 +40,9 @@ def expect(condition, message):
 
 TILE_LINE = re.compile(r"player on tile \((-?\d+), (-?\d+)\) of scene '([^']*)'")
 ENTERING = re.compile(r"\[Scene\] \[debug\] entering scene '([^']*)'")
-SAVE_FILE = '.dzrg_save.json'  # the saved game, beside the settings file
+SAVE_FILE = '.dzrg_save.json'  # the autosave (and a save from before the slots), beside the settings file
+# The other slots beside it: F5's quick save and the player's three.
+SLOT_FILES = {'quick': '.dzrg_save_quick.json', 1: '.dzrg_save_1.json', 2: '.dzrg_save_2.json', 3: '.dzrg_save_3.json'}
 STAMP = re.compile(r'^\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})\]')
 
 
@@ -139,10 +141,13 @@ class Game:
         # used again by the next run, so a game starts without the last run's
         # save unless the flow means to continue one.
         self.save = os.path.join(self.workdir, SAVE_FILE)
+        self.slots = {slot: os.path.join(self.workdir, name) for slot, name in SLOT_FILES.items()}
+        self.quick_save = self.slots['quick']
         if not keep_save:
-            for leftover in [self.save] + glob.glob(glob.escape(self.save) + '.bad*'):
-                if os.path.exists(leftover):
-                    os.remove(leftover)
+            for saved in (self.save, *self.slots.values()):
+                for leftover in [saved] + glob.glob(glob.escape(saved) + '.bad*'):
+                    if os.path.exists(leftover):
+                        os.remove(leftover)
         self.lines = []
         self._lock = threading.Lock()
         self.xvfb = None

@@ -7,9 +7,9 @@ import os
 import re
 import time
 
-from city_flows import SOUND, health_colour, wait_health_colour, wait_no_window, wait_window
-from dzharness import (CAPTION, HUD_CASH, HUD_HEALTH, Game, SceneMap, city_game, expect, flow, hud_drawn, is_cyan,
-                       is_yellow, window_box)
+from city_flows import SOUND, at_bottom, health_colour, lane_spots, wait_health_colour, wait_no_window, wait_window
+from dzharness import (CAPTION, HUD_CASH, HUD_HEALTH, E2EFailure, Game, RoadMask, SceneMap, city_game, expect, flow,
+                       hud_drawn, is_cyan, is_red, is_yellow, window_box)
 from front_flows import INTRO, region, wait_intro
 
 SAVED = r"\[Engine\] \[info\] game saved to '{}'"
@@ -18,12 +18,12 @@ CONTINUE = 'changing to screen 31'  # the loading screen that builds the saved g
 NEW_GAME = 'changing to screen 30'
 
 
-def saved_line(game):
-    return SAVED.format(re.escape(game.save))
+def saved_line(game, path=None):
+    return SAVED.format(re.escape(path or game.save))
 
 
-def read_save(game):
-    with open(game.save) as stream:
+def read_save(game, path=None):
+    with open(path or game.save) as stream:
         return json.load(stream)
 
 
@@ -187,7 +187,7 @@ def save_continue(options):
         paid = game.picture('paid.png', settle=0)
         since = game.log_count()
         quick_save(game, 'saved.png')
-        saved = read_save(game)
+        saved = read_save(game, game.quick_save)
         expect((saved['player']['cash'], saved['player']['inventory']) == (75.0, []),
                f'saved after the reward: {saved["player"]}')
         expect(saved['scriptState'].get('quest', {}).get('badgeReturned') is True,
@@ -232,12 +232,12 @@ def return_badge(game, options):
 
 
 def quick_save(game, name):
-    """F5: the save is written and logged, and the caption says so."""
+    """F5: the quick save is written and logged, and the caption says so."""
     before = game.picture(name.replace('.png', '-before.png'), settle=0)
     since = game.log_count()
     game.key('F5')
-    game.wait_log(saved_line(game), since=since)
-    expect(os.path.isfile(game.save), f'no save file {game.save}')
+    game.wait_log(saved_line(game, game.quick_save), since=since)
+    expect(os.path.isfile(game.quick_save), f'no quick save file {game.quick_save}')
     return game.wait_picture(name, lambda picture: picture.differs(before, CAPTION) > 100
                              and picture.count(CAPTION, is_yellow) > 300, 'no "Game saved." caption after F5')
 
@@ -259,7 +259,8 @@ def quick_save_load(options):
     game = city_game(options)
     try:
         game.key('7')  # no traffic
-        expect(not os.path.exists(game.save), 'a new game left a save before anything happened')
+        expect(not os.path.exists(game.save) and not os.path.exists(game.quick_save),
+               'a new game left a save before anything happened')
         since = game.log_count()
         before = game.picture('before-f9.png', settle=0)
         game.key('F9')
@@ -273,7 +274,7 @@ def quick_save_load(options):
         x, y = game.tile()
         saved_at = game.walk_to((x + 3, y + 2))
         quick_save(game, 'saved.png')
-        saved = read_save(game)
+        saved = read_save(game, game.quick_save)
         # The file holds the sprite's place, which lies within a tile of the tile under its middle.
         near = all(abs(value - tile) <= 1 for value, tile in zip(saved['player']['tile'], saved_at))
         expect(near and saved['player']['health'] == 60, f'saved on {saved["player"]["tile"]} with health '
@@ -358,3 +359,164 @@ def corrupt_save(options):
             expect(read_save(game)['player']['tile'] == list(start), f'{name}: the new game saved another place')
         finally:
             game.stop()
+
+
+GAME_OVER = r'\[Engine\] \[info\] changing to screen 50'
+
+
+def wait_caption(game, name, before, message):
+    return game.wait_picture(name, lambda picture: picture.differs(before, CAPTION) > 100
+                             and picture.count(CAPTION, is_yellow) > 300, message)
+
+
+def save_into_slot(game, slot, name):
+    """F8 → the slot (1 to 3, the rows of the window); the slot's file is written and the caption says so."""
+    before = game.picture(name.replace('.png', '-before.png'), settle=0)
+    since = game.log_count()
+    game.key('F8')
+    wait_window(game, name.replace('.png', '-window.png'), 'F8 opened no window of slots')
+    game.key(*(['Down'] * (slot - 1)), 'Return')
+    game.wait_log(saved_line(game, game.slots[slot]), since=since)
+    wait_no_window(game, name.replace('.png', '-closed.png'), 'the window of slots stayed open')
+    wait_caption(game, name, before, f'no caption after saving into slot {slot}')
+    return read_save(game, game.slots[slot])
+
+
+@flow
+def death_trap(options):
+    """F5 at full health somewhere safe; later, with health 10 in the middle of the road, F8 into slot 1 (a newer
+    save, marked unsafe) and a car until Game Over. Play Game → Continue puts the player back where F5 was pressed
+    with full health, not in the road where they died."""
+    game = at_intro(options)
+    try:
+        since = game.log_count()
+        game.key('Return')
+        wait_built(game, since, 'Zarvello', 'new-game.png')
+        roads = RoadMask(options.resources)
+        city = SceneMap(options.resources, 'Zarvello')
+        safe_tile = game.tile()
+        expect(not roads.is_road(safe_tile) and not roads.is_road((safe_tile[0], safe_tile[1] + 1)),
+               f'the city starts the player in the road on {safe_tile}')
+        quick_save(game, 'safe-save.png')
+        safe = read_save(game, game.quick_save)
+        expect(safe['safe'] is True and safe['player']['health'] == 100, f'the quick save: {safe["player"]}, '
+               f'safe: {safe.get("safe")}')
+
+        # Into the road with collisions off, down to health 10, saved there into slot 1.
+        game.key('v')
+        spots = lane_spots(city, roads, game.tile())
+        expect(spots, 'no lane next to an entry point')
+        game.walk_to(spots[0])
+        since = game.log_count()
+        for _ in range(9):
+            game.key('bracketleft')
+        game.wait_log(r'\[Scene\] \[debug\] player health 10$', since=since)
+        trapped = save_into_slot(game, 1, 'trap-save.png')
+        expect(trapped['safe'] is False and trapped['player']['health'] == 10,
+               f'the save in the road: {trapped["player"]}, safe: {trapped.get("safe")}')
+
+        # Collisions on: wait in the lanes for a car, closing the warning of the first hit, until the game is over.
+        since = game.log_count()
+        game.key('v')
+        over = None
+        hits = 0
+        for spot in spots[:6]:
+            try:
+                game.walk_to(spot)
+            except E2EFailure:
+                # A car on the way stops the walk: its warning window holds the game, or the game is over.
+                if game.count_log(r'player health \d+$', since) == hits:
+                    raise
+            end = time.time() + 30
+            while over is None and time.time() < end:
+                time.sleep(0.5)
+                over = game.find_log(GAME_OVER, since)
+                if over is None and game.count_log(r'player health \d+$', since) > hits:
+                    hits = game.count_log(r'player health \d+$', since)
+                    # The warning window of the first hit holds the game until it is closed: by Escape, as a
+                    # Space let go would leave the game-over screen that may come next before it is seen.
+                    warned = game.picture(f'hit-{hits}.png', settle=0.3)
+                    if window_box(warned) is not None:
+                        game.key('Escape')
+            if over is not None:
+                break
+        expect(over is not None, f'no car ended the game on {spots[:6]}')
+        game.wait_picture('game-over.png', lambda picture: picture.count((300, 30, 980, 230), is_red) > 2000,
+                          'no red "Game Over" title')
+        game.key('space')
+        game.wait_log(r'\[Engine\] \[info\] changing to screen 20', since=since)
+        wait_intro(game, 'intro-again.png')
+
+        ask_to_continue(game, 'continue-question.png')
+        since = game.log_count()
+        game.key('Return')
+        game.wait_log(CONTINUE, since=since)
+        wait_built(game, since, 'Zarvello', 'continued.png')
+        expect(game.tile() == safe_tile, f'continued on {game.tile()}, the safe save was made on {safe_tile}')
+        wait_health_colour(game, 'continued-health.png', 'green')
+        expect(game.find_log(GAME_OVER, since) is None, 'the continued game was over again')
+        # What the continued game holds, saved again: the safe save's health.
+        quick_save(game, 'continued-save.png')
+        again = read_save(game, game.quick_save)
+        expect(again['player']['health'] == 100, f'continued with health {again["player"]["health"]}')
+    finally:
+        game.stop()
+
+
+@flow
+def load_window(options):
+    """F8 saves into slot 2; F8 on it again asks first, and No keeps it; F7 lists the slots and loads slot 2 onto its
+    tile; from the intro, Continue's question → Load… → slot 2 does too, though the autosave is newer."""
+    game = city_game(options)
+    try:
+        game.key('7')  # no traffic
+        x, y = game.tile()
+        saved_at = game.walk_to((x + 3, y + 2))
+        saved = save_into_slot(game, 2, 'slot-2.png')
+        near = all(abs(value - tile) <= 1 for value, tile in zip(saved['player']['tile'], saved_at))
+        expect(near and saved['scene'] == 'Zarvello', f'slot 2 holds {saved["scene"]} {saved["player"]["tile"]}, '
+               f'the player was on {saved_at}')
+        expect(not os.path.exists(game.slots[1]) and not os.path.exists(game.slots[3]), 'F8 wrote another slot')
+
+        elsewhere = game.walk_to((saved_at[0] + 6, saved_at[1]))
+        since = game.log_count()
+        game.key('F8')
+        wait_window(game, 'slot-2-again.png', 'F8 opened no window of slots')
+        game.key('Down', 'Return')
+        wait_window(game, 'overwrite-question.png', 'saving over slot 2 did not ask')
+        game.key('Down', 'Return')
+        wait_no_window(game, 'overwrite-refused.png', 'the question stayed after No')
+        expect(game.find_log(r'game saved to', since) is None and read_save(game, game.slots[2]) == saved,
+               'No to saving over slot 2 saved over it')
+
+        # The load window: the autosave, the quick save, then slots 1 to 3.
+        game.key('F7')
+        listed, box = wait_window(game, 'load-window.png', 'F7 opened no load window')
+        expect(text_inside(listed, box), f'the load window\'s rows run out of it (see {listed.path})')
+        game.key('Down', 'Down', 'Down', 'Return')
+        game.wait_log(CONTINUE, since=since)
+        wait_built(game, since, 'Zarvello', 'loaded.png')
+        expect(game.tile() == saved_at, f'loaded on {game.tile()}, slot 2 was saved on {saved_at}')
+        expect(game.find_log(r'game saved to', since) is None, 'the game saved itself on the way to loading')
+
+        # Left elsewhere, the autosave is the newest save; Load… still loads slot 2.
+        game.walk_to(elsewhere)
+        since = game.log_count()
+        game.close_window()
+        expect(game.wait_exit() == 0, 'the game did not end cleanly')
+        game.wait_log(saved_line(game), since=since)
+    finally:
+        game.stop()
+
+    game = at_intro(options, keep_save=True)
+    try:
+        ask_to_continue(game, 'continue-question.png')
+        game.key('Down', 'Down', 'Return')
+        wait_window(game, 'intro-load-window.png', 'Load… opened no load window')
+        since = game.log_count()
+        game.key('Down', 'Down', 'Down', 'Return')
+        game.wait_log(CONTINUE, since=since)
+        wait_built(game, since, 'Zarvello', 'intro-loaded.png')
+        expect(game.tile() == saved_at, f'Load… → slot 2 put the player on {game.tile()}, slot 2 holds {saved_at}')
+    finally:
+        game.stop()

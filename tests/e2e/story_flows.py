@@ -366,12 +366,12 @@ class Quest:
         self.note(f'health {logged}')
 
     def carried(self):
-        """F5 saves the game; the saved game's inventory: {item type: count}."""
+        """F5 saves the game (the quick save); the saved game's inventory: {item type: count}."""
         game = self.game
         since = game.log_count()
         game.key('F5')
-        game.wait_log(saved_line(game), since=since)
-        saved = read_save(game)
+        game.wait_log(saved_line(game, game.quick_save), since=since)
+        saved = read_save(game, game.quick_save)
         return {entry['type']: entry['count'] for entry in saved['player']['inventory']}, saved
 
     def expect_carried(self, having=(), lacking=()):

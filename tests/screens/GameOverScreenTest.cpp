@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/ScreenTestKit.hpp"
+#include "world/SaveSlots.hpp"
 
 namespace {
 
@@ -55,6 +56,17 @@ TEST(GameOverScreen, OnlyReleasingSpaceGoesBackToTheIntro)
     EXPECT_TRUE(result.handled);
     EXPECT_EQ(result.action, ScreenAction::ChangeScreen);
     EXPECT_EQ(boost::any_cast<std::uint16_t>(result.data), 20);
+}
+
+TEST(GameOverScreen, ALostGameMakesTheNextContinuePreferASafeSave)
+{
+    dz::SaveSlots::noteGameLost(false);
+    dz::test::ScreenRig rig;
+    {
+        const dz::GameOverScreen screen(rig.resources, rig.target);
+    }
+    EXPECT_TRUE(dz::SaveSlots::gameLost());
+    dz::SaveSlots::noteGameLost(false);
 }
 
 TEST(GameOverScreen, WithoutItsFontItCannotBeBuilt)
