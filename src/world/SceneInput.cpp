@@ -1,5 +1,6 @@
 #include "world/SceneInput.hpp"
 
+#include "core/KeyBindings.hpp"
 #include "core/KeyState.hpp"
 #include "core/ScreenIds.hpp"
 #include "ui/DescriptionText.hpp"
@@ -50,6 +51,7 @@ PollResult SceneInput::handle(const sf::Event& event)
 
 PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
 {
+    // The fixed debug and cheat keys first: no action can be bound to them.
     switch (key) {
     case sf::Keyboard::Num0:
         scene.overlays.toggleDebugWindow();
@@ -62,12 +64,15 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
     case sf::Keyboard::H:
         scene.toggleHighlight();
         return {};
-    case sf::Keyboard::Escape:
-        return quit();
-    case sf::Keyboard::Space:
-        return zoneAction();
     default:
         break;
+    }
+    const auto action = KeyBindings::current().actionOf(key);
+    if (action == Action::Quit) {
+        return quit();
+    }
+    if (action == Action::Enter) {
+        return zoneAction();
     }
 
     auto* player = scene.player.get();
@@ -75,10 +80,6 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
         return {};
     }
     switch (key) {
-    case sf::Keyboard::A: pickupUnderPlayer(); return {};
-    case sf::Keyboard::I: inventory(); return {};
-    case sf::Keyboard::M: scene.showMap(); return {};
-    case sf::Keyboard::J: journal(); return {true, ScreenAction::None, {}};
     case sf::Keyboard::K: player->dance(); return {};
     case sf::Keyboard::L: player->arrow(); return {};
     case sf::Keyboard::O: player->spellcast(); return {};
@@ -86,28 +87,47 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
     case sf::Keyboard::Num9: return cheatMenu();
     case sf::Keyboard::LBracket: player->reduceHealth(10); return {};
     case sf::Keyboard::RBracket: player->increaseHealth(10); return {};
-    default: return walkingKey(key);
+    default: break;
+    }
+    if (!action) {
+        return {};
+    }
+    switch (*action) {
+    case Action::Act: pickupUnderPlayer(); return {};
+    case Action::Inventory: inventory(); return {};
+    case Action::Map: scene.showMap(); return {};
+    case Action::Journal: journal(); return {true, ScreenAction::None, {}};
+    case Action::ZoomIn: scene.movement->zoom(1.f); return {true, ScreenAction::None, {}};
+    case Action::ZoomOut: scene.movement->zoom(-1.f); return {true, ScreenAction::None, {}};
+    case Action::Run:
+        if (KeyBindings::current().runToggles()) {
+            scene.movement->toggleRunning();
+        }
+        return {};
+    default: return walkingKey(*action);
     }
 }
 
-PollResult SceneInput::walkingKey(sf::Keyboard::Key key)
+PollResult SceneInput::walkingKey(Action action)
 {
     auto& player = *scene.player;
-    switch (key) {
-    case sf::Keyboard::Left:
+    const auto& bindings = KeyBindings::current();
+    const bool sideways = held(bindings.key(Action::WalkLeft)) || held(bindings.key(Action::WalkRight));
+    switch (action) {
+    case Action::WalkLeft:
         SceneMovement::startWalking(player, Player::Left, "left_walking");
         return {true, ScreenAction::None, {}};
-    case sf::Keyboard::Right:
+    case Action::WalkRight:
         SceneMovement::startWalking(player, Player::Right, "right_walking");
         return {true, ScreenAction::None, {}};
-    case sf::Keyboard::Up:
+    case Action::WalkUp:
         // A held horizontal key keeps its animation; the walk goes diagonal.
-        if (!held(sf::Keyboard::Left) && !held(sf::Keyboard::Right)) {
+        if (!sideways) {
             SceneMovement::startWalking(player, Player::Up, "up_walking");
         }
         return {true, ScreenAction::None, {}};
-    case sf::Keyboard::Down:
-        if (!held(sf::Keyboard::Left) && !held(sf::Keyboard::Right)) {
+    case Action::WalkDown:
+        if (!sideways) {
             SceneMovement::startWalking(player, Player::Down, "down_walking");
         }
         return {true, ScreenAction::None, {}};

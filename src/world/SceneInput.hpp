@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyBindings.hpp"
 #include "core/Screen.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -27,7 +28,7 @@ public:
 
 private:
     PollResult onKeyPressed(sf::Keyboard::Key key);
-    PollResult walkingKey(sf::Keyboard::Key key);
+    PollResult walkingKey(Action action);
     void pickupUnderPlayer();
     void inventory();
     PollResult cheatMenu();
