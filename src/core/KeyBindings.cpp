@@ -128,7 +128,7 @@ constexpr std::array<ActionInfo, ActionCount> Actions{{
     {Action::WalkDown, "controls.walk_down", "Walk down", sf::Keyboard::Down},
     {Action::WalkLeft, "controls.walk_left", "Walk left", sf::Keyboard::Left},
     {Action::WalkRight, "controls.walk_right", "Walk right", sf::Keyboard::Right},
-    {Action::Run, "controls.run", "Run", sf::Keyboard::LShift},
+    {Action::Run, "controls.run", "Run key", sf::Keyboard::LShift},
     {Action::Creep, "controls.creep", "Creep", sf::Keyboard::RShift},
     {Action::Enter, "controls.enter", "Enter", sf::Keyboard::Space},
     {Action::Act, "controls.act", "Pick up, talk", sf::Keyboard::A},
