@@ -25,7 +25,7 @@ int DescriptionText_getText(lua_State* L)
 int DescriptionText_setText(lua_State* L)
 {
     auto& caption = self(L);
-    caption.setText(lua::stringArgument(L, 2));
+    caption.setScriptText(lua::stringArgument(L, 2));
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
 #include "ui/InventoryWindow.hpp"
+#include "ui/MessagesWindow.hpp"
 #include "ui/ModalWindow.hpp"
 #include "ui/OptionsWindow.hpp"
 #include "world/Background.hpp"
@@ -14,6 +15,8 @@
 #include "world/Zone.hpp"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -32,6 +35,36 @@ bool held(sf::Keyboard::Key key)
 }
 
 } // namespace
+
+std::string helpKeysPage(const KeyBindings& bindings)
+{
+    const auto key = [&bindings](Action action) { return bindings.keyText(action); };
+    std::string page = "More keys:\n\n";
+    page += fmt::format("{} - Journal\n", key(Action::Journal));
+    page += fmt::format("{} - City map\n", key(Action::Map));
+    page += fmt::format("{} / {} - Quick save / quick load\n", key(Action::QuickSave), key(Action::QuickLoad));
+    page += fmt::format("{} - Full screen\n", key(Action::FullScreen));
+    page += fmt::format("{} / {} - Zoom in / out\n", key(Action::ZoomIn), key(Action::ZoomOut));
+    page += fmt::format("{} + walking - Creep\n", key(Action::Creep));
+    page += fmt::format("{} - This menu\n", key(Action::Quit));
+    page += "F1 - The city's tutorial\n";
+    // The first page names the game's own keys; a moved one is told here.
+    std::string moved;
+    const Action firstPage[] = {Action::Enter, Action::Act, Action::Inventory, Action::WalkUp, Action::WalkDown,
+        Action::WalkLeft, Action::WalkRight, Action::Run};
+    for (const auto action : firstPage) {
+        if (bindings.key(action) != actionInfo(action).defaultKey) {
+            moved += fmt::format("{} - {}\n", key(action), actionInfo(action).label);
+        }
+    }
+    if (!moved.empty()) {
+        page += "\nYour own keys:\n" + moved;
+    }
+    if (bindings.runToggles()) {
+        page += fmt::format("\n{} switches running on and off.\n", key(Action::Run));
+    }
+    return page;
+}
 
 SceneInput::SceneInput(Scene& scene, std::shared_ptr<spdlog::logger> logger)
     : scene(scene), logger(std::move(logger))
@@ -136,14 +169,61 @@ PollResult SceneInput::walkingKey(Action action)
     }
 }
 
-void SceneInput::pickupUnderPlayer()
+std::optional<std::size_t> SceneInput::inReach() const
 {
     // About a tile: the player talks to someone from the next tile and takes
     // what lies beside the feet without standing on it.
     const auto tile = scene.background->tileToPixel({1.f, 1.f});
     const float reach = std::max(tile.x, tile.y);
-    const auto found =
-        scene.sceneItems->indexInReach(scene.player->getGlobalHitBox(), scene.player->getDirection(), reach);
+    return scene.sceneItems->indexInReach(scene.player->getGlobalHitBox(), scene.player->getDirection(), reach);
+}
+
+const char* SceneInput::actVerb(const Item& item)
+{
+    if (item.isObtainable()) {
+        return "pick up";
+    }
+    const auto& onSelect = item.getPlacement().onSelect;
+    if (onSelect && !onSelect->empty()) {
+        return "talk to";
+    }
+    return nullptr;
+}
+
+void SceneInput::updatePrompt()
+{
+    const Item* target = nullptr;
+    std::shared_ptr<const Item> held;
+    if (scene.player && scene.background && scene.sceneItems) {
+        if (const auto found = inReach()) {
+            held = scene.sceneItems->items()[*found];
+            target = held.get();
+        }
+    }
+    const char* verb = target != nullptr ? actVerb(*target) : nullptr;
+    if (verb == nullptr) {
+        target = nullptr;
+        held.reset();
+    }
+    const auto key = KeyBindings::current().key(Action::Act);
+    // The line is built only when what it would say has changed.
+    if (target == promptTarget.lock().get() && key == promptKey && (target != nullptr || !promptShown)) {
+        return;
+    }
+    promptTarget = held;
+    promptShown = target != nullptr;
+    promptKey = key;
+    auto& caption = scene.overlays.description();
+    if (target == nullptr) {
+        caption.setPrompt({});
+        return;
+    }
+    caption.setPrompt(fmt::format("{}: {} {}", keyName(key), verb, target->getDescription().name));
+}
+
+void SceneInput::pickupUnderPlayer()
+{
+    const auto found = inReach();
     if (!found) {
         scene.overlays.description().setText("Nothing within reach.");
         return;
@@ -180,8 +260,9 @@ void SceneInput::journal()
 
 void SceneInput::help()
 {
-    ModalWindow help(scene);
-    help.setText(HelpText);
+    MessagesWindow help(scene);
+    help.pushMessage(HelpText);
+    help.pushMessage(helpKeysPage(KeyBindings::current()));
     help.setAlignment(ModalWindow::Alignment::Center);
     help.setHeight(250.f);
     scene.runModal(help);

@@ -635,7 +635,8 @@ TEST_F(SceneInput, TheQuitDialogOffersHelpTheMenuAndTheWayOut)
         scene.shown.clear();
         scene.options.clear();
         scene.alignments.clear();
-        scene.answers = {entry.keys, {Key::Space}};
+        // Help has two pages now: Space turns to the second, then closes.
+        scene.answers = {entry.keys, {Key::Space, Key::Space}};
         const auto result = press(scene, Key::Escape);
         EXPECT_EQ(result.handled, entry.handled);
         EXPECT_EQ(result.action, entry.action);
@@ -773,3 +774,41 @@ TEST_F(SceneInput, ASceneThatIsNotCurrentAnswersTheTileThePlayerWillArriveOn)
 }
 
 } // namespace
+
+TEST(HelpKeysPage, NamesTheKeysTheFirstPageDoesNotAndTheMovedOnes)
+{
+    const auto defaults = dz::helpKeysPage(dz::KeyBindings());
+    for (const char* line : {"J - Journal\n", "M - City map\n", "F5 / F9 - Quick save / quick load\n",
+             "F11 - Full screen\n", "Equal / Hyphen - Zoom in / out\n", "RShift + walking - Creep\n",
+             "Escape - This menu\n", "F1 - The city's tutorial\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(defaults.find(line), std::string::npos) << defaults;
+    }
+    EXPECT_EQ(defaults.find("Your own keys"), std::string::npos);
+
+    dz::KeyBindings moved;
+    ASSERT_TRUE(moved.bind(dz::Action::Act, sf::Keyboard::E));
+    ASSERT_TRUE(moved.bind(dz::Action::WalkLeft, sf::Keyboard::A));
+    ASSERT_TRUE(moved.bind(dz::Action::Map, sf::Keyboard::N));
+    ASSERT_TRUE(moved.bind(dz::Action::QuickSave, sf::Keyboard::F2));
+    moved.setRunToggles(true);
+    const auto page = dz::helpKeysPage(moved);
+    EXPECT_NE(page.find("N - City map\n"), std::string::npos) << page;
+    EXPECT_EQ(page.find("M - City map"), std::string::npos) << page;
+    EXPECT_NE(page.find("F2 / F9 - Quick save"), std::string::npos) << page;
+    EXPECT_NE(page.find("Your own keys:\nE - Pick up, talk\nA - Walk left\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("LShift switches running on and off."), std::string::npos) << page;
+}
+
+TEST_F(SceneInput, HelpHasTheGamesFirstPageThenTheOtherKeys)
+{
+    auto& scene = enteredScene();
+    scene.answers = {{Key::Enter}, {Key::Space, Key::Space}};
+    press(scene, Key::Escape);
+    ASSERT_EQ(scene.shown.size(), 2u);
+    EXPECT_EQ(scene.shown[1].rfind("Here's some help old man..", 0), 0u);
+    ASSERT_FALSE(scene.turnedTo.empty());
+    const auto& second = scene.turnedTo.back();
+    EXPECT_EQ(second.rfind("More keys:", 0), 0u) << second;
+    EXPECT_NE(second.find("J - Journal"), std::string::npos) << second;
+}
