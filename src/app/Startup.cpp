@@ -21,7 +21,7 @@
 #include "authoring/ResourceCheck.hpp"
 #include "core/DevMode.hpp"
 #include "core/Gamepad.hpp"
-#include "core/KeyBindings.hpp"
+#include "resources/KeyBindingSettings.hpp"
 #include "core/GameWindow.hpp"
 #include "core/Logging.hpp"
 #include "core/PadFileSource.hpp"
@@ -42,7 +42,7 @@ std::shared_ptr<qor::Settings> registerSettings()
     settings->registerBool(dz::keys::MusicLogging, false);
     settings->registerBool(dz::keys::SfxLogging, false);
     settings->registerBool(dz::keys::Fullscreen, true);
-    dz::KeyBindings::registerSettings(*settings);
+    dz::registerKeyBindings(*settings);
     return settings;
 }
 
@@ -63,7 +63,7 @@ std::shared_ptr<qor::Settings> initSettings(const std::string& path)
         settings->load(path);
     }
     std::string problem;
-    dz::KeyBindings::setCurrent(dz::KeyBindings::fromSettings(*settings, &problem));
+    dz::KeyBindings::setCurrent(dz::readKeyBindings(*settings, &problem));
     if (!problem.empty()) {
         dz::log::initializeLogger("Settings")->warn("{}", problem);
     }

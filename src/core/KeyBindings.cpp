@@ -1,13 +1,10 @@
 #include "core/KeyBindings.hpp"
 
 #include <algorithm>
-#include <memory>
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <fmt/format.h>
 
-#include "settings/Settings.hpp"
-#include "settings/Validator.hpp"
 
 namespace dz {
 
@@ -173,21 +170,6 @@ constexpr std::array<sf::Keyboard::Key, 17> FixedKeys{sf::Keyboard::Num0, sf::Ke
     sf::Keyboard::RBracket, sf::Keyboard::V, sf::Keyboard::Num7, sf::Keyboard::Slash, sf::Keyboard::End,
     sf::Keyboard::F1, sf::Keyboard::F6, sf::Keyboard::Tab};
 
-// Takes a known key name in any case, nothing else.
-class KeyNameValidator : public qor::Validator {
-public:
-    bool isValid(const std::string& text) override { return keyFromName(text).has_value(); }
-    std::string error(const std::string& text) const override
-    {
-        return fmt::format("the value '{}' is not a key the game knows", text);
-    }
-};
-
-std::vector<std::string> actionWords()
-{
-    return {ActionWords.begin(), ActionWords.end()};
-}
-
 KeyBindings& currentSet()
 {
     static KeyBindings bindings;
@@ -304,62 +286,23 @@ bool KeyBindings::bind(Action action, sf::Keyboard::Key newKey, std::string* pro
     return true;
 }
 
-void KeyBindings::registerSettings(qor::Settings& settings)
+bool KeyBindings::setKeys(const std::array<sf::Keyboard::Key, ActionCount>& stored, std::string* problem)
 {
-    const auto keyValidator = std::make_shared<KeyNameValidator>();
-    for (const auto& info : Actions) {
-        settings.registerString(info.settingsKey, std::string(keyName(info.defaultKey)), keyValidator);
-        settings.writeOnlyWhenChanged(info.settingsKey);
-    }
-    const auto words = actionWords();
-    for (const auto& info : PadButtons) {
-        settings.registerEnum(info.settingsKey, std::string(actionWord(info.defaultAction)), words);
-        settings.writeOnlyWhenChanged(info.settingsKey);
-    }
-    settings.registerEnum(RunModeKey, RunHold, {RunHold, RunToggle});
-    settings.writeOnlyWhenChanged(RunModeKey);
-}
-
-KeyBindings KeyBindings::fromSettings(const qor::Settings& settings, std::string* problem)
-{
-    KeyBindings bindings;
-    // All keys are read before any is compared: a file may move act off A
-    // and put walking left on it.
-    for (const auto& info : Actions) {
-        const auto name = settings.value(info.settingsKey, std::string(keyName(info.defaultKey)));
-        bindings.keys[index(info.action)] = keyFromName(name).value_or(info.defaultKey);
-    }
     for (std::size_t first = 0; first < ActionCount; ++first) {
         for (std::size_t second = first + 1; second < ActionCount; ++second) {
-            if (bindings.keys[first] != bindings.keys[second]) {
+            if (stored[first] != stored[second]) {
                 continue;
             }
             if (problem != nullptr) {
-                *problem = fmt::format("the stored keys were not used: {} and {} both have {}",
-                    Actions[first].label, Actions[second].label, keyName(bindings.keys[first]));
+                *problem = fmt::format("the stored keys were not used: {} and {} both have {}", Actions[first].label,
+                    Actions[second].label, keyName(stored[first]));
             }
-            bindings.keys = KeyBindings().keys;
-            first = ActionCount;
-            break;
+            keys = KeyBindings().keys;
+            return false;
         }
     }
-    for (const auto& info : PadButtons) {
-        const auto word = settings.value(info.settingsKey, std::string(actionWord(info.defaultAction)));
-        bindings.bindPad(info.button, actionFromWord(word).value_or(info.defaultAction));
-    }
-    bindings.toggleRun = boost::algorithm::iequals(settings.value(RunModeKey, RunHold), RunToggle);
-    return bindings;
-}
-
-void KeyBindings::store(qor::Settings& settings) const
-{
-    for (const auto& info : Actions) {
-        settings.set(info.settingsKey, std::string(keyName(key(info.action))));
-    }
-    for (const auto& info : PadButtons) {
-        settings.set(info.settingsKey, std::string(actionWord(padAction(info.button))));
-    }
-    settings.set(RunModeKey, toggleRun ? RunToggle : RunHold);
+    keys = stored;
+    return true;
 }
 
 const KeyBindings& KeyBindings::current()

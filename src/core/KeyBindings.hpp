@@ -9,10 +9,6 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
-namespace qor {
-class Settings;
-}
-
 namespace dz {
 
 // Everything the player does with a key. Cheat and debug keys are not here:
@@ -84,7 +80,8 @@ inline constexpr const char* RunToggle = "toggle";
 
 // Which key does which action, and which action each pad button does. The
 // game's input asks the current set (current()) instead of naming keys; the
-// settings screen edits a copy and makes it current when it is saved.
+// settings screen edits a copy and makes it current when it is saved. Kept
+// in the settings file by resources/KeyBindingSettings.
 class KeyBindings {
 public:
     // The game's own keys.
@@ -110,15 +107,9 @@ public:
 
     void resetToDefaults() { *this = KeyBindings(); }
 
-    // Registers one settings key per action, per pad button and the run mode,
-    // with the defaults above and validators that take only known names. The
-    // file holds only the ones changed from their defaults.
-    static void registerSettings(qor::Settings& settings);
-    // The set stored in `settings`. Stored keys that give two actions one key
-    // are refused as a whole: the defaults are used and `problem` says why.
-    static KeyBindings fromSettings(const qor::Settings& settings, std::string* problem = nullptr);
-    // Writes the set into `settings` (not to its file).
-    void store(qor::Settings& settings) const;
+    // Takes `stored` (by action) as a whole, unless it gives two actions one
+    // key: then the game's own keys stay and `problem` says why.
+    bool setKeys(const std::array<sf::Keyboard::Key, ActionCount>& stored, std::string* problem = nullptr);
 
     // The set the game's input asks; the defaults until one is made current.
     static const KeyBindings& current();

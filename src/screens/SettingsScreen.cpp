@@ -15,6 +15,7 @@
 #include "core/Logging.hpp"
 #include "core/ScreenIds.hpp"
 #include "core/SettingsKeys.hpp"
+#include "resources/KeyBindingSettings.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
 
@@ -252,7 +253,7 @@ void SettingsScreen::writeSettings()
     settings.set(keys::MusicVolume, volumeText(musicSlider->getValue()));
     settings.set(keys::SfxVolume, volumeText(sfxSlider->getValue()));
     settings.set(keys::Fullscreen, fullscreenCheckBox->isChecked() ? "true" : "false");
-    edited.store(settings);
+    storeKeyBindings(edited, settings);
     settings.save();
     KeyBindings::setCurrent(edited);
 }

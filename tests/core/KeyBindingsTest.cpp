@@ -5,18 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/Settings.hpp"
-#include "support/TempDir.hpp"
 
 namespace dz {
 namespace {
-
-qor::Settings registered()
-{
-    qor::Settings settings;
-    KeyBindings::registerSettings(settings);
-    return settings;
-}
 
 TEST(KeyBindingsTest, KeyNamesReadBackInAnyCase)
 {
@@ -117,59 +108,22 @@ TEST(KeyBindingsTest, FixedAndUnknownKeysAreRefused)
     EXPECT_EQ(bindings.key(Action::Act), sf::Keyboard::A);
 }
 
-TEST(KeyBindingsTest, SettingsTakeOnlyKnownNames)
+TEST(KeyBindingsTest, ASetOfKeysWithTwoActionsOnOneKeyIsRefusedAsAWhole)
 {
-    auto settings = registered();
-    EXPECT_TRUE(settings.setNoThrow("controls.walk_up", "W"));
-    EXPECT_FALSE(settings.setNoThrow("controls.walk_up", "Wobble"));
-    EXPECT_FALSE(settings.setNoThrow("controls.walk_up", ""));
-    EXPECT_TRUE(settings.setNoThrow("controls.pad.a", "inventory"));
-    EXPECT_FALSE(settings.setNoThrow("controls.pad.a", "W"));
-    EXPECT_TRUE(settings.setNoThrow("controls.run_mode", "toggle"));
-    EXPECT_FALSE(settings.setNoThrow("controls.run_mode", "sometimes"));
-}
-
-TEST(KeyBindingsTest, StoredBindingsReadBackFromTheFile)
-{
-    const test::TempDir dir;
-    const auto path = (dir / "settings.json").string();
-    KeyBindings wasd;
-    ASSERT_TRUE(wasd.bind(Action::Act, sf::Keyboard::E));
-    ASSERT_TRUE(wasd.bind(Action::WalkUp, sf::Keyboard::W));
-    ASSERT_TRUE(wasd.bind(Action::WalkLeft, sf::Keyboard::A));
-    ASSERT_TRUE(wasd.bind(Action::WalkDown, sf::Keyboard::S));
-    ASSERT_TRUE(wasd.bind(Action::WalkRight, sf::Keyboard::D));
-    wasd.bindPad(PadButton::Y, Action::Journal);
-    wasd.setRunToggles(true);
-    {
-        auto settings = registered();
-        wasd.store(settings);
-        settings.save(path);
+    KeyBindings bindings;
+    ASSERT_TRUE(bindings.bind(Action::Map, sf::Keyboard::N));
+    auto keys = std::array<sf::Keyboard::Key, ActionCount>{};
+    for (const auto& info : actionTable()) {
+        keys[static_cast<std::size_t>(info.action)] = info.defaultKey;
     }
-    const auto text = dir.read("settings.json");
-    EXPECT_NE(text.find("\"controls.walk_left\": \"A\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"controls.run_mode\": \"toggle\""), std::string::npos) << text;
-
-    auto settings = registered();
-    settings.load(path);
+    keys[static_cast<std::size_t>(Action::Journal)] = sf::Keyboard::I;
     std::string problem;
-    const auto read = KeyBindings::fromSettings(settings, &problem);
-    EXPECT_EQ(problem, "");
-    EXPECT_EQ(read, wasd);
-    EXPECT_NE(read, KeyBindings());
-}
-
-TEST(KeyBindingsTest, AStoredSetWithTwoActionsOnOneKeyFallsBackToTheDefaults)
-{
-    auto settings = registered();
-    settings.set("controls.walk_left", "A"); // act keeps A
-    settings.set("controls.run_mode", "toggle");
-    std::string problem;
-    const auto read = KeyBindings::fromSettings(settings, &problem);
-    EXPECT_EQ(problem, "the stored keys were not used: Walk left and Pick up, talk both have A");
-    EXPECT_EQ(read.key(Action::WalkLeft), sf::Keyboard::Left);
-    EXPECT_EQ(read.key(Action::Act), sf::Keyboard::A);
-    EXPECT_TRUE(read.runToggles());
+    EXPECT_FALSE(bindings.setKeys(keys, &problem));
+    EXPECT_EQ(problem, "the stored keys were not used: Inventory and Journal both have I");
+    EXPECT_EQ(bindings.key(Action::Map), sf::Keyboard::M);
+    keys[static_cast<std::size_t>(Action::Journal)] = sf::Keyboard::U;
+    EXPECT_TRUE(bindings.setKeys(keys, &problem));
+    EXPECT_EQ(bindings.key(Action::Journal), sf::Keyboard::U);
 }
 
 TEST(KeyBindingsTest, ResetBringsBackEveryDefault)
