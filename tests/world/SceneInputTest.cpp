@@ -812,3 +812,55 @@ TEST_F(SceneInput, HelpHasTheGamesFirstPageThenTheOtherKeys)
     EXPECT_EQ(second.rfind("More keys:", 0), 0u) << second;
     EXPECT_NE(second.find("J - Journal"), std::string::npos) << second;
 }
+
+TEST_F(SceneInput, WithRunningAsAToggleTheRunKeySwitchesRunningOnAndOff)
+{
+    dz::KeyBindings toggling;
+    toggling.setRunToggles(true);
+    dz::KeyBindings::setCurrent(toggling);
+    auto map = nlohmann::json::object();
+    map["player"] = basicMap()["player"];
+    map["player"]["stepsize"] = 10;
+    auto& scene = enteredScene(map);
+    keys.hold({Key::Down});
+    press(scene, Key::Down);
+    // One press, let go at once: the walk runs on.
+    press(scene, Key::LShift);
+    time.advance(sf::milliseconds(80));
+    scene.update(sf::seconds(1.f));
+    const auto running = player->getPosition();
+    // A second press: back to walking.
+    press(scene, Key::LShift);
+    time.advance(sf::milliseconds(80));
+    scene.update(sf::seconds(2.f));
+    const auto walking = player->getPosition();
+    dz::KeyBindings::setCurrent(dz::KeyBindings());
+    EXPECT_EQ(running, sf::Vector2f(32.f, 78.f));
+    EXPECT_EQ(walking, sf::Vector2f(32.f, 88.f));
+}
+
+TEST_F(SceneInput, RemappedWalkingKeysWalkAndTheArrowsNoLonger)
+{
+    dz::KeyBindings wasd;
+    ASSERT_TRUE(wasd.bind(dz::Action::Act, sf::Keyboard::E));
+    ASSERT_TRUE(wasd.bind(dz::Action::WalkDown, sf::Keyboard::S));
+    dz::KeyBindings::setCurrent(wasd);
+    auto& scene = enteredScene();
+    const auto start = player->getPosition();
+    keys.hold({Key::Down});
+    const auto arrow = press(scene, Key::Down);
+    const bool walkedWithArrow = player->walking();
+    keys.releaseAll();
+    keys.hold({Key::S});
+    const auto letter = press(scene, Key::S);
+    const bool walkedWithS = player->walking();
+    time.advance(sf::milliseconds(80));
+    scene.update(sf::seconds(1.f));
+    const auto moved = player->getPosition();
+    dz::KeyBindings::setCurrent(dz::KeyBindings());
+    EXPECT_FALSE(arrow.handled);
+    EXPECT_FALSE(walkedWithArrow);
+    EXPECT_TRUE(letter.handled);
+    EXPECT_TRUE(walkedWithS);
+    EXPECT_GT(moved.y, start.y);
+}
