@@ -353,18 +353,24 @@ void SettingsScreen::buildControls()
     });
     actionButtons.clear();
     padButtons.clear();
-    const auto halfWidth = static_cast<float>(canvasSize(target).x / 2);
-    constexpr float ColumnWidth = 260.f;
-    constexpr float RowHeight = 34.f;
-    constexpr float Top = 170.f;
+    // Laid out for 1280 x 720 and shrunk evenly on a smaller canvas.
+    const auto canvas = canvasSize(target);
+    const auto halfWidth = static_cast<float>(canvas.x / 2);
+    controlsScale = std::min({1.f, static_cast<float>(canvas.x) / 1280.f, static_cast<float>(canvas.y) / DesignHeight});
+    const float scale = controlsScale;
+    const float ColumnWidth = 260.f * scale;
+    const float RowHeight = 34.f * scale;
+    const float Top = 170.f * scale;
+    const float ButtonHeight = 28.f * scale;
     constexpr std::size_t Rows = 9;
-    const float firstColumn = halfWidth - 1.5f * ColumnWidth - 20.f;
+    const float firstColumn = halfWidth - 1.5f * ColumnWidth - 20.f * scale;
     for (const auto& info : actionTable()) {
         const auto index = static_cast<std::size_t>(info.action);
         auto button = gui::Button::create();
-        button->setSize(ColumnWidth - 10.f, 28.f);
+        button->setSize(ColumnWidth - 10.f * scale, ButtonHeight);
         const auto column = static_cast<float>(index / Rows);
-        button->setPosition(firstColumn + column * (ColumnWidth + 20.f), Top + static_cast<float>(index % Rows) * RowHeight);
+        button->setPosition(
+            firstColumn + column * (ColumnWidth + 20.f * scale), Top + static_cast<float>(index % Rows) * RowHeight);
         button->onPress.connect([this, action = info.action] {
             waiting = action;
             showControlsMessage(fmt::format("Press a key for {}", actionInfo(action).label));
@@ -372,11 +378,11 @@ void SettingsScreen::buildControls()
         controlsGui->add(button);
         actionButtons.push_back(button);
     }
-    const float padColumn = firstColumn + 2.f * (ColumnWidth + 20.f);
+    const float padColumn = firstColumn + 2.f * (ColumnWidth + 20.f * scale);
     for (const auto& info : padButtonTable()) {
         const auto index = static_cast<std::size_t>(info.button);
         auto button = gui::Button::create();
-        button->setSize(ColumnWidth - 10.f, 28.f);
+        button->setSize(ColumnWidth - 10.f * scale, ButtonHeight);
         button->setPosition(padColumn, Top + static_cast<float>(index) * RowHeight);
         button->onPress.connect([this, which = info.button] {
             // Each press moves the button on to the next action it can stand for.
@@ -391,7 +397,7 @@ void SettingsScreen::buildControls()
         padButtons.push_back(button);
     }
     runButton = gui::Button::create();
-    runButton->setSize(ColumnWidth - 10.f, 28.f);
+    runButton->setSize(ColumnWidth - 10.f * scale, ButtonHeight);
     runButton->setPosition(padColumn, Top + static_cast<float>(PadButtonCount + 1) * RowHeight);
     runButton->onPress.connect([this] {
         edited.setRunToggles(!edited.runToggles());
@@ -400,8 +406,8 @@ void SettingsScreen::buildControls()
     controlsGui->add(runButton);
 
     auto defaults = gui::Button::create("Default");
-    defaults->setSize(100.f, 30.f);
-    defaults->setPosition(halfWidth - 110.f, 550.f);
+    defaults->setSize(100.f * scale, 30.f * scale);
+    defaults->setPosition(halfWidth - 110.f * scale, 550.f * scale);
     defaults->onPress.connect([this] {
         edited.resetToDefaults();
         waiting.reset();
@@ -410,13 +416,14 @@ void SettingsScreen::buildControls()
     });
     controlsGui->add(defaults);
     auto back = gui::Button::create("Back");
-    back->setSize(100.f, 30.f);
-    back->setPosition(halfWidth + 110.f, 550.f);
+    back->setSize(100.f * scale, 30.f * scale);
+    back->setPosition(halfWidth + 110.f * scale, 550.f * scale);
     back->onPress.connect([this] { closeControls(); });
     controlsGui->add(back);
 
     controlsMessage = gui::Label::create();
-    controlsMessage->setTextSize(ProblemTextSize);
+    controlsMessage->setTextSize(std::max(SmallestProblemSize,
+        static_cast<unsigned>(std::lround(static_cast<float>(ProblemTextSize) * scale))));
     controlsMessage->setTextColor(sf::Color::White);
     controlsGui->add(controlsMessage);
     showControlsMessage("Choose an action, then press its new key.");
@@ -441,7 +448,7 @@ void SettingsScreen::showControlsMessage(const std::string& text)
 {
     controlsMessage->setText(text);
     const auto halfWidth = static_cast<float>(canvasSize(target).x / 2);
-    controlsMessage->setPosition(halfWidth - controlsMessage->getSize().x * 0.5f, 500.f);
+    controlsMessage->setPosition(halfWidth - controlsMessage->getSize().x * 0.5f, 500.f * controlsScale);
 }
 
 void SettingsScreen::bindWaiting(sf::Keyboard::Key key)

@@ -94,6 +94,8 @@ private:
     KeyBindings edited;
     std::optional<Action> waiting;
     bool pendingClose = false;
+    // The Controls page's size against the 1280 x 720 it is designed for.
+    float controlsScale = 1.f;
     // The key that chose the action waited for, until it is let go.
     std::optional<sf::Keyboard::Key> heldWhenAsked;
     // The release of the key just bound belongs to the press that bound it.

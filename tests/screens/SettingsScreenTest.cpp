@@ -498,4 +498,26 @@ TEST_F(ControlsPageTest, DefaultBringsBackTheGamesKeysAndCancelKeepsNothing)
     EXPECT_FALSE(savedSettings().contains("controls.act"));
 }
 
+TEST(ControlsPageSmall, EveryControlStaysOnASmallCanvas)
+{
+    for (const auto& size : {sf::Vector2u(1280, 720), sf::Vector2u(800, 600), sf::Vector2u(480, 320)}) {
+        SCOPED_TRACE(size.x);
+        dz::test::ScreenRig rig(size.x, size.y);
+        dz::SettingsScreen screen(rig.resources, rig.target);
+        screen.openControls();
+        ASSERT_TRUE(screen.showsControls());
+        const auto& widgets = screen.getControlsGui()->getWidgets();
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            const sf::FloatRect area(widgets[i]->getPosition(), widgets[i]->getSize());
+            EXPECT_GE(area.left, 0.f) << i;
+            EXPECT_GE(area.top, 0.f) << i;
+            EXPECT_LE(area.left + area.width, static_cast<float>(size.x)) << i;
+            EXPECT_LE(area.top + area.height, static_cast<float>(size.y)) << i;
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                EXPECT_FALSE(area.intersects({widgets[j]->getPosition(), widgets[j]->getSize()})) << i << ", " << j;
+            }
+        }
+    }
+}
+
 } // namespace
