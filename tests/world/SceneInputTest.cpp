@@ -864,3 +864,17 @@ TEST_F(SceneInput, RemappedWalkingKeysWalkAndTheArrowsNoLonger)
     EXPECT_TRUE(walkedWithS);
     EXPECT_GT(moved.y, start.y);
 }
+
+TEST_F(SceneInput, TheZoomKeysZoomAsTheWheelDoes)
+{
+    auto& scene = enteredScene({{"background", {{"zoom", {{"min", 0.5}, {"max", 1}}}}}});
+    EXPECT_TRUE(press(scene, Key::Equal).handled);
+    EXPECT_NEAR(scene.getView().getSize().x, 0.965f * 1280.f, 0.01f);
+    press(scene, Key::Equal);
+    EXPECT_NEAR(scene.getView().getSize().x, 0.93f * 1280.f, 0.01f);
+    press(scene, Key::Hyphen);
+    EXPECT_NEAR(scene.getView().getSize().x, 0.965f * 1280.f, 0.01f);
+    press(scene, Key::Hyphen);
+    press(scene, Key::Hyphen); // no further than the full size
+    EXPECT_NEAR(scene.getView().getSize().x, 1280.f, 0.01f);
+}
