@@ -21,6 +21,7 @@
 #include "authoring/ResourceCheck.hpp"
 #include "core/DevMode.hpp"
 #include "core/Gamepad.hpp"
+#include "resources/KeyBindingSettings.hpp"
 #include "core/GameWindow.hpp"
 #include "core/Logging.hpp"
 #include "core/PadFileSource.hpp"
@@ -41,6 +42,7 @@ std::shared_ptr<qor::Settings> registerSettings()
     settings->registerBool(dz::keys::MusicLogging, false);
     settings->registerBool(dz::keys::SfxLogging, false);
     settings->registerBool(dz::keys::Fullscreen, true);
+    dz::registerKeyBindings(*settings);
     return settings;
 }
 
@@ -59,6 +61,11 @@ std::shared_ptr<qor::Settings> initSettings(const std::string& path)
         }
     } else {
         settings->load(path);
+    }
+    std::string problem;
+    dz::KeyBindings::setCurrent(dz::readKeyBindings(*settings, &problem));
+    if (!problem.empty()) {
+        dz::log::initializeLogger("Settings")->warn("{}", problem);
     }
     return settings;
 }

@@ -4,43 +4,52 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "core/Clock.hpp"
 #include "core/JoystickSource.hpp"
+#include "core/KeyBindings.hpp"
 #include "core/Logging.hpp"
 
 namespace dz {
 
 namespace {
 
-struct ButtonKey {
-    std::size_t button;
-    sf::Keyboard::Key key;
-};
-
-// What each button does, as the keyboard would do it.
-constexpr std::array<ButtonKey, 6> ButtonMap{{
-    {0, sf::Keyboard::A},      // A: pick up, talk
-    {1, sf::Keyboard::Space},  // B: enter a zone, close windows, confirm
-    {2, sf::Keyboard::I},      // X: inventory
-    {3, sf::Keyboard::M},      // Y: city map
-    {6, sf::Keyboard::J},      // Back: journal
-    {7, sf::Keyboard::Escape}, // Start: quit dialog, leave
-}};
-static_assert(
-    std::ranges::all_of(ButtonMap, [](const ButtonKey& entry) { return entry.button < PadState::ButtonCount; }));
+// The buttons in the order of the bindings' pad table; what each does is
+// the action bound to it, pressed as that action's key.
+constexpr std::size_t ButtonCount = PadButtonCount;
 
 // Left, right, up, down: the order the direction is worked out in below.
+// Menus move with the arrows, so a direction always presses its arrow and,
+// where walking is bound elsewhere, the walking key as well.
 constexpr std::array<sf::Keyboard::Key, 4> DirectionKeys{
     sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Up, sf::Keyboard::Down};
+constexpr std::array<Action, 4> DirectionActions{Action::WalkLeft, Action::WalkRight, Action::WalkUp, Action::WalkDown};
 
 // Every key the pad can hold: the directions, then the buttons' keys.
-constexpr std::size_t PadKeyCount = DirectionKeys.size() + ButtonMap.size();
+constexpr std::size_t PadKeyCount = DirectionKeys.size() + ButtonCount;
 
-constexpr sf::Keyboard::Key padKey(std::size_t index)
+sf::Keyboard::Key padKey(std::size_t index)
 {
-    return index < DirectionKeys.size() ? DirectionKeys[index] : ButtonMap[index - DirectionKeys.size()].key;
+    if (index < DirectionKeys.size()) {
+        return DirectionKeys[index];
+    }
+    const auto& button = padButtonTable()[index - DirectionKeys.size()];
+    return KeyBindings::current().key(KeyBindings::current().padAction(button.button));
+}
+
+// The walking key a direction holds besides its arrow; none when it is the arrow.
+std::optional<sf::Keyboard::Key> walkKey(std::size_t index)
+{
+    if (index >= DirectionKeys.size()) {
+        return std::nullopt;
+    }
+    const auto key = KeyBindings::current().key(DirectionActions[index]);
+    if (key == DirectionKeys[index]) {
+        return std::nullopt;
+    }
+    return key;
 }
 
 // A driver that sends nonsense must not steer the player.
@@ -72,8 +81,9 @@ private:
     bool running = false;
     std::array<bool, PadKeyCount> held{};
     std::array<sf::Time, DirectionKeys.size()> nextRepeat{};
-    // One read changes each key at most once, so this never overflows.
-    std::array<sf::Event, PadKeyCount> queue{};
+    // One read changes each key at most once (a direction two keys), so
+    // this never overflows.
+    std::array<sf::Event, 2 * PadKeyCount> queue{};
     std::size_t queued = 0;
     std::size_t handedOut = 0;
     // Whether the events of the last read are being handed out; the false
@@ -106,11 +116,11 @@ bool Translator::next(sf::Event& event)
 
 bool Translator::holds(sf::Keyboard::Key key) const
 {
-    if (key == sf::Keyboard::LShift) {
+    if (key == KeyBindings::current().key(Action::Run)) {
         return running;
     }
     for (std::size_t index = 0; index < PadKeyCount; ++index) {
-        if (padKey(index) == key && held[index]) {
+        if (held[index] && (padKey(index) == key || walkKey(index) == key)) {
             return true;
         }
     }
@@ -160,8 +170,9 @@ void Translator::read()
         wanted[1] = x > Gamepad::DeadZone;
         wanted[2] = y < -Gamepad::DeadZone;
         wanted[3] = y > Gamepad::DeadZone;
-        for (std::size_t entry = 0; entry < ButtonMap.size(); ++entry) {
-            wanted[DirectionKeys.size() + entry] = pad.buttons[ButtonMap[entry].button];
+        for (std::size_t entry = 0; entry < ButtonCount; ++entry) {
+            const auto number = padButtonTable()[entry].number;
+            wanted[DirectionKeys.size() + entry] = number < PadState::ButtonCount && pad.buttons[number];
         }
         running = std::hypot(stickX, stickY) > Gamepad::RunThreshold;
     }
@@ -172,6 +183,9 @@ void Translator::read()
         if (held[index] && !wanted[index]) {
             held[index] = false;
             push(sf::Event::KeyReleased, padKey(index));
+            if (const auto walking = walkKey(index)) {
+                push(sf::Event::KeyReleased, *walking);
+            }
         }
     }
     const sf::Time now = timeSourceNow();
@@ -183,12 +197,18 @@ void Translator::read()
         if (!held[index]) {
             held[index] = true;
             push(sf::Event::KeyPressed, padKey(index));
+            if (const auto walking = walkKey(index)) {
+                push(sf::Event::KeyPressed, *walking);
+            }
             if (direction) {
                 nextRepeat[index] = now + Gamepad::RepeatDelay;
             }
         } else if (direction && now >= nextRepeat[index]) {
             // Menus move on KeyPressed, so a held direction keeps pressing.
             push(sf::Event::KeyPressed, padKey(index));
+            if (const auto walking = walkKey(index)) {
+                push(sf::Event::KeyPressed, *walking);
+            }
             nextRepeat[index] += Gamepad::RepeatInterval;
             // After a long frame, one repeat rather than a burst of them.
             if (nextRepeat[index] <= now) {

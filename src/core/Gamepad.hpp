@@ -16,12 +16,14 @@ namespace dz {
 // repeats its KeyPressed like a held key. holds() answers for the keys the
 // pad holds, which is what walking polls (see KeyState).
 //
-// Buttons, numbered as SFML reports an Xbox-style pad on Linux:
+// Each button presses the key of the action bound to it (KeyBindings; by
+// default as below). Buttons, numbered as SFML reports an Xbox-style pad on Linux:
 //   A (0) -> A: pick up, talk          B (1) -> Space: enter, close, confirm
 //   X (2) -> I: inventory              Y (3) -> M: city map
 //   Back (6) -> J: journal             Start (7) -> Escape: quit dialog, leave
 // The d-pad, or the stick past DeadZone, holds the arrow keys (a diagonal
-// holds two); the stick pushed past RunThreshold also holds LShift, which
+// holds two) and the walking keys where they are bound elsewhere; the stick
+// pushed past RunThreshold also holds the run key (LShift by default), which
 // makes the player run, without events of its own.
 //
 // Process-wide, like the keyboard, and meant for the main thread only. The

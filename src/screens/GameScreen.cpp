@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DevMode.hpp"
+#include "core/KeyBindings.hpp"
 #include "core/Letterbox.hpp"
 #include "core/Logging.hpp"
 #include "core/Messages.hpp"
@@ -433,12 +434,13 @@ void GameScreen::changeScene(const std::string& name)
 
 std::optional<PollResult> GameScreen::pollSaveKeys(const sf::Event& event)
 {
+    const auto& bindings = KeyBindings::current();
     if (event.type != sf::Event::KeyPressed ||
-        (event.key.code != sf::Keyboard::F5 && event.key.code != sf::Keyboard::F9)) {
+        (!bindings.is(event.key.code, Action::QuickSave) && !bindings.is(event.key.code, Action::QuickLoad))) {
         return std::nullopt;
     }
     auto& caption = currentScene->getDescriptionText();
-    if (event.key.code == sf::Keyboard::F5) {
+    if (bindings.is(event.key.code, Action::QuickSave)) {
         caption.setText(saveTo(SaveSlot::Quick) ? "Game saved." : "The game could not be saved (see the log).");
         return PollResult{true, ScreenAction::None, {}};
     }

@@ -1,6 +1,7 @@
 #include "screens/SettingsScreen.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/Logging.hpp"
 #include "core/ScreenIds.hpp"
 #include "core/SettingsKeys.hpp"
+#include "resources/KeyBindingSettings.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
 
@@ -136,6 +138,13 @@ void SettingsScreen::initGui()
     fullscreenCheckBox->setTextSize(20);
     fullscreenCheckBox->setTextColor(sf::Color(255, 255, 255, 255));
     gui->add(fullscreenCheckBox);
+
+    edited = KeyBindings::current();
+    controlsButton = gui::Button::create("Controls");
+    controlsButton->setSize(200.f, 30.f);
+    controlsButton->setPosition(left, 410.f);
+    controlsButton->onPress.connect([this] { openControls(); });
+    gui->add(controlsButton);
     fitToCanvas();
 }
 
@@ -244,7 +253,9 @@ void SettingsScreen::writeSettings()
     settings.set(keys::MusicVolume, volumeText(musicSlider->getValue()));
     settings.set(keys::SfxVolume, volumeText(sfxSlider->getValue()));
     settings.set(keys::Fullscreen, fullscreenCheckBox->isChecked() ? "true" : "false");
+    storeKeyBindings(edited, settings);
     settings.save();
+    KeyBindings::setCurrent(edited);
 }
 
 void SettingsScreen::showProblem(const std::string& text)
@@ -287,7 +298,11 @@ void SettingsScreen::draw()
 {
     Screen::draw();
     if (isVisible()) {
-        gui->draw();
+        if (controlsGui) {
+            controlsGui->draw();
+        } else {
+            gui->draw();
+        }
     }
 }
 
@@ -306,10 +321,184 @@ void SettingsScreen::followFullscreenSwitch()
 PollResult SettingsScreen::poll(const sf::Event& event)
 {
     followFullscreenSwitch();
+    if (controlsGui) {
+        return pollControls(event);
+    }
     if (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Escape) {
         return {true, ScreenAction::ChangeScreen, screen_id::Intro};
     }
     gui->handleEvent(event);
+    return {};
+}
+
+void SettingsScreen::openControls()
+{
+    buildControls();
+}
+
+void SettingsScreen::closeControls()
+{
+    waiting.reset();
+    // Not destroyed here: this may run inside one of its own buttons' handlers.
+    pendingClose = true;
+}
+
+void SettingsScreen::buildControls()
+{
+    controlsGui = std::make_unique<gui::Gui>(target);
+    controlsGui->setFont(uiFont);
+    controlsGui->onHandlerError.connect([this](const std::string& error) {
+        logger->error("a controls button failed: {}", error);
+        showControlsMessage("Something went wrong: " + error);
+    });
+    actionButtons.clear();
+    padButtons.clear();
+    // Laid out for 1280 x 720 and shrunk evenly on a smaller canvas.
+    const auto canvas = canvasSize(target);
+    const auto halfWidth = static_cast<float>(canvas.x / 2);
+    controlsScale = std::min({1.f, static_cast<float>(canvas.x) / 1280.f, static_cast<float>(canvas.y) / DesignHeight});
+    const float scale = controlsScale;
+    const float ColumnWidth = 260.f * scale;
+    const float RowHeight = 34.f * scale;
+    const float Top = 170.f * scale;
+    const float ButtonHeight = 28.f * scale;
+    constexpr std::size_t Rows = 9;
+    const float firstColumn = halfWidth - 1.5f * ColumnWidth - 20.f * scale;
+    for (const auto& info : actionTable()) {
+        const auto index = static_cast<std::size_t>(info.action);
+        auto button = gui::Button::create();
+        button->setSize(ColumnWidth - 10.f * scale, ButtonHeight);
+        const auto column = static_cast<float>(index / Rows);
+        button->setPosition(
+            firstColumn + column * (ColumnWidth + 20.f * scale), Top + static_cast<float>(index % Rows) * RowHeight);
+        button->onPress.connect([this, action = info.action] {
+            waiting = action;
+            showControlsMessage(fmt::format("Press a key for {}", actionInfo(action).label));
+        });
+        controlsGui->add(button);
+        actionButtons.push_back(button);
+    }
+    const float padColumn = firstColumn + 2.f * (ColumnWidth + 20.f * scale);
+    for (const auto& info : padButtonTable()) {
+        const auto index = static_cast<std::size_t>(info.button);
+        auto button = gui::Button::create();
+        button->setSize(ColumnWidth - 10.f * scale, ButtonHeight);
+        button->setPosition(padColumn, Top + static_cast<float>(index) * RowHeight);
+        button->onPress.connect([this, which = info.button] {
+            // Each press moves the button on to the next action it can stand for.
+            static constexpr std::array<Action, 6> Choices{
+                Action::Act, Action::Enter, Action::Inventory, Action::Map, Action::Journal, Action::Quit};
+            const auto now = std::find(Choices.begin(), Choices.end(), edited.padAction(which));
+            const auto next = now == Choices.end() || now + 1 == Choices.end() ? Choices.begin() : now + 1;
+            edited.bindPad(which, *next);
+            refreshControls();
+        });
+        controlsGui->add(button);
+        padButtons.push_back(button);
+    }
+    runButton = gui::Button::create();
+    runButton->setSize(ColumnWidth - 10.f * scale, ButtonHeight);
+    runButton->setPosition(padColumn, Top + static_cast<float>(PadButtonCount + 1) * RowHeight);
+    runButton->onPress.connect([this] {
+        edited.setRunToggles(!edited.runToggles());
+        refreshControls();
+    });
+    controlsGui->add(runButton);
+
+    auto defaults = gui::Button::create("Default");
+    defaults->setSize(100.f * scale, 30.f * scale);
+    defaults->setPosition(halfWidth - 110.f * scale, 550.f * scale);
+    defaults->onPress.connect([this] {
+        edited.resetToDefaults();
+        waiting.reset();
+        refreshControls();
+        showControlsMessage("The game's own keys are back.");
+    });
+    controlsGui->add(defaults);
+    auto back = gui::Button::create("Back");
+    back->setSize(100.f * scale, 30.f * scale);
+    back->setPosition(halfWidth + 110.f * scale, 550.f * scale);
+    back->onPress.connect([this] { closeControls(); });
+    controlsGui->add(back);
+
+    controlsMessage = gui::Label::create();
+    controlsMessage->setTextSize(std::max(SmallestProblemSize,
+        static_cast<unsigned>(std::lround(static_cast<float>(ProblemTextSize) * scale))));
+    controlsMessage->setTextColor(sf::Color::White);
+    controlsGui->add(controlsMessage);
+    showControlsMessage("Choose an action, then press its new key.");
+    refreshControls();
+    controlsGui->focus(actionButtons.front());
+}
+
+void SettingsScreen::refreshControls()
+{
+    for (const auto& info : actionTable()) {
+        actionButtons[static_cast<std::size_t>(info.action)]->setText(
+            fmt::format("{}: {}", info.label, edited.keyText(info.action)));
+    }
+    for (const auto& info : padButtonTable()) {
+        padButtons[static_cast<std::size_t>(info.button)]->setText(
+            fmt::format("{}: {}", info.label, actionInfo(edited.padAction(info.button)).label));
+    }
+    runButton->setText(edited.runToggles() ? "Run: toggle" : "Run: hold");
+}
+
+void SettingsScreen::showControlsMessage(const std::string& text)
+{
+    controlsMessage->setText(text);
+    const auto halfWidth = static_cast<float>(canvasSize(target).x / 2);
+    controlsMessage->setPosition(halfWidth - controlsMessage->getSize().x * 0.5f, 500.f * controlsScale);
+}
+
+void SettingsScreen::bindWaiting(sf::Keyboard::Key key)
+{
+    const auto action = *waiting;
+    waiting.reset();
+    swallowRelease = key;
+    std::string problem;
+    if (!edited.bind(action, key, &problem)) {
+        showControlsMessage(fmt::format("Not bound: {}.", problem));
+        return;
+    }
+    refreshControls();
+    showControlsMessage(fmt::format("{} is now {}.", actionInfo(action).label, edited.keyText(action)));
+}
+
+PollResult SettingsScreen::pollControls(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyReleased && heldWhenAsked == event.key.code) {
+        heldWhenAsked.reset();
+        return {true, ScreenAction::None, {}};
+    }
+    if (waiting && event.type == sf::Event::KeyPressed) {
+        // The key that chose the action repeats while held; only a new press binds.
+        if (heldWhenAsked != event.key.code) {
+            bindWaiting(event.key.code);
+        }
+        return {true, ScreenAction::None, {}};
+    }
+    if (event.type == sf::Event::KeyReleased && swallowRelease == event.key.code) {
+        swallowRelease.reset();
+        return {true, ScreenAction::None, {}};
+    }
+    if (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Escape) {
+        closeControls();
+    } else {
+        controlsGui->handleEvent(event);
+        if (waiting && event.type == sf::Event::KeyPressed) {
+            heldWhenAsked = event.key.code;
+        }
+    }
+    if (pendingClose) {
+        pendingClose = false;
+        controlsGui.reset();
+        actionButtons.clear();
+        padButtons.clear();
+        runButton.reset();
+        controlsMessage.reset();
+        gui->focus(controlsButton);
+    }
     return {};
 }
 

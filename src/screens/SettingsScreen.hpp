@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <boost/any.hpp>
 
+#include "core/KeyBindings.hpp"
 #include "core/Logging.hpp"
 #include "core/Screen.hpp"
 #include "ui/widgets/Button.hpp"
@@ -22,6 +25,12 @@ namespace dz {
 // written the screen stays, says why, and keeps the settings as they were.
 // On a canvas too short for the screen as designed, the title is smaller
 // and the widgets stand closer together.
+//
+// "Controls" opens a page listing every action with its key, the pad's
+// buttons with their actions and the run mode: choosing an action and
+// pressing a key binds it (a key another action has is refused with a
+// message), "Default" brings back the game's keys, "Back" or Escape return
+// to the first page. The keys are kept with the rest by OK.
 class SettingsScreen : public Screen {
 public:
     SettingsScreen(ResourceManager& resourceManager, sf::RenderTarget& target);
@@ -39,6 +48,16 @@ public:
     const gui::Label::Ptr& getSfxLabel() const { return sfxLabel; }
     const gui::Slider::Ptr& getSfxSlider() const { return sfxSlider; }
     const gui::CheckBox::Ptr& getFullscreenCheckBox() const { return fullscreenCheckBox; }
+    const gui::Button::Ptr& getControlsButton() const { return controlsButton; }
+    bool showsControls() const { return controlsGui != nullptr; }
+    // The Controls page's widgets; none while the first page shows.
+    gui::Gui* getControlsGui() { return controlsGui.get(); }
+    // The bindings as the Controls page has them, kept by OK.
+    const KeyBindings& getEditedBindings() const { return edited; }
+    // The action whose key the page waits for, none when it waits for none.
+    std::optional<Action> waitingFor() const { return waiting; }
+    void openControls();
+    void closeControls();
     // The line that tells what went wrong; none until something has.
     const gui::Label::Ptr& getProblemLabel() const { return problemLabel; }
 
@@ -53,6 +72,12 @@ private:
     // Ticks or clears the box when the stored full-screen mode has changed
     // since the box last showed it.
     void followFullscreenSwitch();
+    void buildControls();
+    void refreshControls();
+    // A key pressed while the page waits for one.
+    void bindWaiting(sf::Keyboard::Key key);
+    PollResult pollControls(const sf::Event& event);
+    void showControlsMessage(const std::string& text);
 
     gui::Label::Ptr musicLabel;
     gui::Slider::Ptr musicSlider;
@@ -60,6 +85,21 @@ private:
     gui::Slider::Ptr sfxSlider;
     gui::CheckBox::Ptr fullscreenCheckBox;
     gui::Label::Ptr problemLabel;
+    gui::Button::Ptr controlsButton;
+    std::unique_ptr<gui::Gui> controlsGui;
+    std::vector<gui::Button::Ptr> actionButtons;
+    std::vector<gui::Button::Ptr> padButtons;
+    gui::Button::Ptr runButton;
+    gui::Label::Ptr controlsMessage;
+    KeyBindings edited;
+    std::optional<Action> waiting;
+    bool pendingClose = false;
+    // The Controls page's size against the 1280 x 720 it is designed for.
+    float controlsScale = 1.f;
+    // The key that chose the action waited for, until it is let go.
+    std::optional<sf::Keyboard::Key> heldWhenAsked;
+    // The release of the key just bound belongs to the press that bound it.
+    std::optional<sf::Keyboard::Key> swallowRelease;
     // The stored full-screen mode the box last took over.
     bool shownFullscreen = true;
     std::shared_ptr<sf::Text> title;

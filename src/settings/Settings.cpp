@@ -115,7 +115,21 @@ std::size_t Settings::load()
 
 std::string Settings::serialize() const
 {
-    return values.dump(4);
+    if (writtenOnlyWhenChanged.empty()) {
+        return values.dump(4);
+    }
+    auto written = values;
+    for (const auto& key : writtenOnlyWhenChanged) {
+        if (written.contains(key) && defaults.contains(key) && written[key] == defaults[key]) {
+            written.erase(key);
+        }
+    }
+    return written.dump(4);
+}
+
+void Settings::writeOnlyWhenChanged(const std::string& key)
+{
+    writtenOnlyWhenChanged.insert(key);
 }
 
 void Settings::save(const std::string& path)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
 
     void reset();
 
+    // The file holds `key` only while its value differs from its default,
+    // so settings added later leave a file of defaults as it always was.
+    void writeOnlyWhenChanged(const std::string& key);
+
 
     // The settings file text for the current values.
     std::string serialize() const;
@@ -67,6 +72,7 @@ private:
     nlohmann::json values = nlohmann::json::object();
     nlohmann::json defaults = nlohmann::json::object();
     std::map<std::string, std::shared_ptr<Validator>> validators;
+    std::set<std::string> writtenOnlyWhenChanged;
     std::string fileName;
 };
 

@@ -40,12 +40,49 @@ DescriptionText::~DescriptionText() = default;
 
 void DescriptionText::setText(const std::string& text)
 {
+    scriptCaption = false;
     if (text.empty()) {
-        setVisible(false);
+        captionVisible = false;
+    } else {
+        captionVisible = true;
+        shownText = text;
+    }
+    refresh();
+}
+
+void DescriptionText::setScriptText(const std::string& text)
+{
+    setText(text);
+    scriptCaption = !text.empty();
+}
+
+void DescriptionText::setPrompt(const std::string& value)
+{
+    if (value == prompt) {
         return;
     }
-    setVisible(true);
-    shownText = text;
+    prompt = value;
+    refresh();
+}
+
+void DescriptionText::refresh()
+{
+    const bool promptWins = !prompt.empty() && !(captionVisible && scriptCaption);
+    if (promptWins) {
+        promptShown = true;
+        setVisible(true);
+        layout(prompt);
+        return;
+    }
+    promptShown = false;
+    setVisible(captionVisible);
+    if (captionVisible) {
+        layout(shownText);
+    }
+}
+
+void DescriptionText::layout(const std::string& text)
+{
     const auto canvas = canvasSize(target);
     // The box keeps the canvas margin on every side it could reach.
     const float width = static_cast<float>(canvas.x) - 2.0F * (PaddingX + CanvasMargin);

@@ -31,13 +31,33 @@ public:
     void setText(const std::string& text);
     // The text as given, before any breaking to fit the canvas.
     std::string text() const;
+    // A caption a script sets: no prompt covers it while it shows.
+    void setScriptText(const std::string& text);
+
+    // What the act key would do right now ("A: talk to Judge Marbleton");
+    // empty when nothing is in reach. It shows in the caption's place while
+    // it lasts, unless a script's caption is showing; the caption it covered
+    // comes back when it goes. Giving the prompt it already has costs nothing.
+    void setPrompt(const std::string& prompt);
+    const std::string& getPrompt() const { return prompt; }
+    // Whether the line shows the prompt rather than the caption.
+    bool showsPrompt() const { return promptShown; }
 
     const sf::Text& getCaption() const { return *caption; }
     const sf::RectangleShape& getBox() const { return *box; }
 
 private:
     sf::Font font;
+    // Writes `text` into the box, fitted to the canvas.
+    void layout(const std::string& text);
+    // Shows the prompt or the caption, whichever has the line.
+    void refresh();
+
     std::string shownText;
+    bool captionVisible = false;
+    bool scriptCaption = false;
+    std::string prompt;
+    bool promptShown = false;
     std::shared_ptr<sf::Text> caption;
     std::shared_ptr<sf::RectangleShape> box;
 };

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/GameWindow.hpp"
+#include "core/KeyBindings.hpp"
 #include "core/KeyState.hpp"
 #include "core/Logging.hpp"
 #include "core/SettingsKeys.hpp"
@@ -13,7 +14,7 @@ namespace dz {
 bool FullscreenSwitch::isSwitchKey(const sf::Event& event)
 {
     return event.type == sf::Event::KeyPressed &&
-        (event.key.code == sf::Keyboard::F11 || (event.key.code == sf::Keyboard::Enter && event.key.alt));
+        (KeyBindings::current().is(event.key.code, Action::FullScreen) || (event.key.code == sf::Keyboard::Enter && event.key.alt));
 }
 
 bool FullscreenSwitch::handle(sf::RenderWindow& window, const sf::Event& event, qor::Settings* settings)

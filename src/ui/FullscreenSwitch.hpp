@@ -9,7 +9,7 @@ class Settings;
 
 namespace dz {
 
-// F11 and Alt+Enter switch the game window between a window and the whole
+// The full-screen key (F11 unless rebound) and Alt+Enter switch the game window between a window and the whole
 // screen at once, wherever the player is (a screen, a window on top of it).
 class FullscreenSwitch {
 public:

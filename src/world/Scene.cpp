@@ -507,6 +507,7 @@ UpdateResult Scene::update(sf::Time time)
     sceneItems->update({seen.left - NearbyMargin, seen.top - NearbyMargin, seen.width + 2.f * NearbyMargin,
         seen.height + 2.f * NearbyMargin});
     sceneItems->respawnDue(time);
+    input.updatePrompt();
     refreshDebugLine(time);
     return Screen::update();
 }

@@ -1,10 +1,12 @@
 #include "world/SceneInput.hpp"
 
+#include "core/KeyBindings.hpp"
 #include "core/KeyState.hpp"
 #include "core/ScreenIds.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
 #include "ui/InventoryWindow.hpp"
+#include "ui/MessagesWindow.hpp"
 #include "ui/ModalWindow.hpp"
 #include "ui/OptionsWindow.hpp"
 #include "world/Background.hpp"
@@ -13,6 +15,8 @@
 #include "world/Zone.hpp"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -32,6 +36,36 @@ bool held(sf::Keyboard::Key key)
 
 } // namespace
 
+std::string helpKeysPage(const KeyBindings& bindings)
+{
+    const auto key = [&bindings](Action action) { return bindings.keyText(action); };
+    std::string page = "More keys:\n\n";
+    page += fmt::format("{} - Journal\n", key(Action::Journal));
+    page += fmt::format("{} - City map\n", key(Action::Map));
+    page += fmt::format("{} / {} - Quick save / quick load\n", key(Action::QuickSave), key(Action::QuickLoad));
+    page += fmt::format("{} - Full screen\n", key(Action::FullScreen));
+    page += fmt::format("{} / {} - Zoom in / out\n", key(Action::ZoomIn), key(Action::ZoomOut));
+    page += fmt::format("{} + walking - Creep\n", key(Action::Creep));
+    page += fmt::format("{} - This menu\n", key(Action::Quit));
+    page += "F1 - The city's tutorial\n";
+    // The first page names the game's own keys; a moved one is told here.
+    std::string moved;
+    const Action firstPage[] = {Action::Enter, Action::Act, Action::Inventory, Action::WalkUp, Action::WalkDown,
+        Action::WalkLeft, Action::WalkRight, Action::Run};
+    for (const auto action : firstPage) {
+        if (bindings.key(action) != actionInfo(action).defaultKey) {
+            moved += fmt::format("{} - {}\n", key(action), actionInfo(action).label);
+        }
+    }
+    if (!moved.empty()) {
+        page += "\nYour own keys:\n" + moved;
+    }
+    if (bindings.runToggles()) {
+        page += fmt::format("\n{} switches running on and off.\n", key(Action::Run));
+    }
+    return page;
+}
+
 SceneInput::SceneInput(Scene& scene, std::shared_ptr<spdlog::logger> logger)
     : scene(scene), logger(std::move(logger))
 {
@@ -50,6 +84,7 @@ PollResult SceneInput::handle(const sf::Event& event)
 
 PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
 {
+    // The fixed debug and cheat keys first: no action can be bound to them.
     switch (key) {
     case sf::Keyboard::Num0:
         scene.overlays.toggleDebugWindow();
@@ -62,12 +97,15 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
     case sf::Keyboard::H:
         scene.toggleHighlight();
         return {};
-    case sf::Keyboard::Escape:
-        return quit();
-    case sf::Keyboard::Space:
-        return zoneAction();
     default:
         break;
+    }
+    const auto action = KeyBindings::current().actionOf(key);
+    if (action == Action::Quit) {
+        return quit();
+    }
+    if (action == Action::Enter) {
+        return zoneAction();
     }
 
     auto* player = scene.player.get();
@@ -75,10 +113,6 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
         return {};
     }
     switch (key) {
-    case sf::Keyboard::A: pickupUnderPlayer(); return {};
-    case sf::Keyboard::I: inventory(); return {};
-    case sf::Keyboard::M: scene.showMap(); return {};
-    case sf::Keyboard::J: journal(); return {true, ScreenAction::None, {}};
     case sf::Keyboard::K: player->dance(); return {};
     case sf::Keyboard::L: player->arrow(); return {};
     case sf::Keyboard::O: player->spellcast(); return {};
@@ -86,28 +120,47 @@ PollResult SceneInput::onKeyPressed(sf::Keyboard::Key key)
     case sf::Keyboard::Num9: return cheatMenu();
     case sf::Keyboard::LBracket: player->reduceHealth(10); return {};
     case sf::Keyboard::RBracket: player->increaseHealth(10); return {};
-    default: return walkingKey(key);
+    default: break;
+    }
+    if (!action) {
+        return {};
+    }
+    switch (*action) {
+    case Action::Act: pickupUnderPlayer(); return {};
+    case Action::Inventory: inventory(); return {};
+    case Action::Map: scene.showMap(); return {};
+    case Action::Journal: journal(); return {true, ScreenAction::None, {}};
+    case Action::ZoomIn: scene.movement->zoom(1.f); return {true, ScreenAction::None, {}};
+    case Action::ZoomOut: scene.movement->zoom(-1.f); return {true, ScreenAction::None, {}};
+    case Action::Run:
+        if (KeyBindings::current().runToggles()) {
+            scene.movement->toggleRunning();
+        }
+        return {};
+    default: return walkingKey(*action);
     }
 }
 
-PollResult SceneInput::walkingKey(sf::Keyboard::Key key)
+PollResult SceneInput::walkingKey(Action action)
 {
     auto& player = *scene.player;
-    switch (key) {
-    case sf::Keyboard::Left:
+    const auto& bindings = KeyBindings::current();
+    const bool sideways = held(bindings.key(Action::WalkLeft)) || held(bindings.key(Action::WalkRight));
+    switch (action) {
+    case Action::WalkLeft:
         SceneMovement::startWalking(player, Player::Left, "left_walking");
         return {true, ScreenAction::None, {}};
-    case sf::Keyboard::Right:
+    case Action::WalkRight:
         SceneMovement::startWalking(player, Player::Right, "right_walking");
         return {true, ScreenAction::None, {}};
-    case sf::Keyboard::Up:
+    case Action::WalkUp:
         // A held horizontal key keeps its animation; the walk goes diagonal.
-        if (!held(sf::Keyboard::Left) && !held(sf::Keyboard::Right)) {
+        if (!sideways) {
             SceneMovement::startWalking(player, Player::Up, "up_walking");
         }
         return {true, ScreenAction::None, {}};
-    case sf::Keyboard::Down:
-        if (!held(sf::Keyboard::Left) && !held(sf::Keyboard::Right)) {
+    case Action::WalkDown:
+        if (!sideways) {
             SceneMovement::startWalking(player, Player::Down, "down_walking");
         }
         return {true, ScreenAction::None, {}};
@@ -116,14 +169,61 @@ PollResult SceneInput::walkingKey(sf::Keyboard::Key key)
     }
 }
 
-void SceneInput::pickupUnderPlayer()
+std::optional<std::size_t> SceneInput::inReach() const
 {
     // About a tile: the player talks to someone from the next tile and takes
     // what lies beside the feet without standing on it.
     const auto tile = scene.background->tileToPixel({1.f, 1.f});
     const float reach = std::max(tile.x, tile.y);
-    const auto found =
-        scene.sceneItems->indexInReach(scene.player->getGlobalHitBox(), scene.player->getDirection(), reach);
+    return scene.sceneItems->indexInReach(scene.player->getGlobalHitBox(), scene.player->getDirection(), reach);
+}
+
+const char* SceneInput::actVerb(const Item& item)
+{
+    if (item.isObtainable()) {
+        return "pick up";
+    }
+    const auto& onSelect = item.getPlacement().onSelect;
+    if (onSelect && !onSelect->empty()) {
+        return "talk to";
+    }
+    return nullptr;
+}
+
+void SceneInput::updatePrompt()
+{
+    const Item* target = nullptr;
+    std::shared_ptr<const Item> held;
+    if (scene.player && scene.background && scene.sceneItems) {
+        if (const auto found = inReach()) {
+            held = scene.sceneItems->items()[*found];
+            target = held.get();
+        }
+    }
+    const char* verb = target != nullptr ? actVerb(*target) : nullptr;
+    if (verb == nullptr) {
+        target = nullptr;
+        held.reset();
+    }
+    const auto key = KeyBindings::current().key(Action::Act);
+    // The line is built only when what it would say has changed.
+    if (target == promptTarget.lock().get() && key == promptKey && (target != nullptr || !promptShown)) {
+        return;
+    }
+    promptTarget = held;
+    promptShown = target != nullptr;
+    promptKey = key;
+    auto& caption = scene.overlays.description();
+    if (target == nullptr) {
+        caption.setPrompt({});
+        return;
+    }
+    caption.setPrompt(fmt::format("{}: {} {}", keyName(key), verb, target->getDescription().name));
+}
+
+void SceneInput::pickupUnderPlayer()
+{
+    const auto found = inReach();
     if (!found) {
         scene.overlays.description().setText("Nothing within reach.");
         return;
@@ -160,8 +260,9 @@ void SceneInput::journal()
 
 void SceneInput::help()
 {
-    ModalWindow help(scene);
-    help.setText(HelpText);
+    MessagesWindow help(scene);
+    help.pushMessage(HelpText);
+    help.pushMessage(helpKeysPage(KeyBindings::current()));
     help.setAlignment(ModalWindow::Alignment::Center);
     help.setHeight(250.f);
     scene.runModal(help);

@@ -1,5 +1,6 @@
 #include "world/SceneMovement.hpp"
 
+#include "core/KeyBindings.hpp"
 #include "core/KeyState.hpp"
 #include "core/Letterbox.hpp"
 #include "world/Background.hpp"
@@ -38,15 +39,18 @@ SceneMovement::SceneMovement(
 
 bool SceneMovement::anyArrowHeld()
 {
-    return held(sf::Keyboard::Left) || held(sf::Keyboard::Right) || held(sf::Keyboard::Up) ||
-           held(sf::Keyboard::Down);
+    const auto& bindings = KeyBindings::current();
+    return held(bindings.key(Action::WalkLeft)) || held(bindings.key(Action::WalkRight)) ||
+           held(bindings.key(Action::WalkUp)) || held(bindings.key(Action::WalkDown));
 }
 
 bool SceneMovement::walk(Player& player, float step, const std::vector<sf::FloatRect>& solids) const
 {
-    if (held(sf::Keyboard::LShift)) {
+    const auto& bindings = KeyBindings::current();
+    const bool runs = bindings.runToggles() ? runningOn : held(bindings.key(Action::Run));
+    if (runs) {
         step += RunBonus;
-    } else if (held(sf::Keyboard::RShift)) {
+    } else if (held(bindings.key(Action::Creep))) {
         step = CreepStep;
     }
     // The map's edges are 0 and the picture's size; its position is not added.
@@ -60,7 +64,7 @@ bool SceneMovement::walk(Player& player, float step, const std::vector<sf::Float
     bool moved = false;
 
     // At the left or right edge the player stays put, also vertically.
-    if (held(sf::Keyboard::Left)) {
+    if (held(bindings.key(Action::WalkLeft))) {
         const float left = player.getGlobalLeft();
         if (left == 0.f) {
             return false;
@@ -68,7 +72,7 @@ bool SceneMovement::walk(Player& player, float step, const std::vector<sf::Float
         const float delta = travel(std::max(0.f, left - step) - left, true);
         player.setGlobalLeft(left + delta);
         moved = delta != 0.f;
-    } else if (held(sf::Keyboard::Right)) {
+    } else if (held(bindings.key(Action::WalkRight))) {
         const float right = player.getGlobalRight();
         if (right == bounds.width) {
             return false;
@@ -80,7 +84,7 @@ bool SceneMovement::walk(Player& player, float step, const std::vector<sf::Float
 
     // At the top or bottom edge only the vertical part is refused; a
     // horizontal step already taken still counts as a move.
-    if (held(sf::Keyboard::Up)) {
+    if (held(bindings.key(Action::WalkUp))) {
         const float top = player.getGlobalTop();
         if (top == 0.f) {
             return moved;
@@ -88,7 +92,7 @@ bool SceneMovement::walk(Player& player, float step, const std::vector<sf::Float
         const float delta = travel(std::max(0.f, top - step) - top, false);
         player.setGlobalTop(top + delta);
         moved = moved || delta != 0.f;
-    } else if (held(sf::Keyboard::Down)) {
+    } else if (held(bindings.key(Action::WalkDown))) {
         const float bottom = player.getGlobalBottom();
         if (bottom >= bounds.height) {
             return moved;

@@ -13,7 +13,7 @@ class Background;
 class Player;
 
 // How the player walks over one scene's map and how the scene's camera
-// looks at it: steps by the held arrow keys within the map's edges, the
+// looks at it: steps by the held walking keys (see KeyBindings) within the map's edges, the
 // walking animation states, the wheel's zoom within the map's limits and
 // the view that follows the player on maps that ask for it.
 class SceneMovement {
@@ -34,6 +34,9 @@ public:
     // Back to standing, facing the way the player walked.
     static void stopWalking(Player& player);
     static bool anyArrowHeld();
+    // With running as a toggle, the run key switches running on and off.
+    void toggleRunning() { runningOn = !runningOn; }
+    bool running() const { return runningOn; }
 
     // One wheel movement; maps without zoom limits do not zoom.
     void zoom(float delta);
@@ -49,6 +52,7 @@ private:
     sf::RenderTarget& target;
     sf::View camera;
     std::vector<sf::FloatRect> blocked;
+    bool runningOn = false;
 };
 
 } // namespace dz

@@ -92,6 +92,8 @@ protected:
             if (result.handled && result.action == dz::ScreenAction::CloseWindow) {
                 return;
             }
+            // Let go, as a player does: a held key turns no more pages.
+            window.poll(dz::test::keyReleased(key));
             record(window);
         }
         ADD_FAILURE() << "the window stayed open: " << shown.back();

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/Clock.hpp"
+#include "core/KeyBindings.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -384,6 +385,52 @@ TEST_F(GamepadTest, ANewSourceStartsFromAPadThatHoldsNothing)
     mine->read(scratch);
     EXPECT_EQ(reads, before + 1) << "setSource handed back another source than the one in use";
     EXPECT_EQ(dz::Gamepad::setSource(std::move(mine)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The bindings of the game while a test lives, the game's own afterwards.
+struct BoundFor {
+    explicit BoundFor(const dz::KeyBindings& bindings) { dz::KeyBindings::setCurrent(bindings); }
+    ~BoundFor() { dz::KeyBindings::setCurrent(dz::KeyBindings()); }
+};
+
+TEST_F(GamepadTest, AButtonPressesTheKeyOfTheActionBoundToIt)
+{
+    dz::KeyBindings bindings;
+    ASSERT_TRUE(bindings.bind(dz::Action::Act, sf::Keyboard::E));
+    bindings.bindPad(dz::PadButton::Y, dz::Action::Journal);
+    const BoundFor bound(bindings);
+    pad.connected = true;
+    pad.buttons[0] = true;
+    EXPECT_EQ(frame(), Events{pressed(sf::Keyboard::E)});
+    pad.buttons[0] = false;
+    EXPECT_EQ(frame(), Events{released(sf::Keyboard::E)});
+    pad.buttons[3] = true;
+    EXPECT_EQ(frame(), Events{pressed(sf::Keyboard::J)});
+}
+
+TEST_F(GamepadTest, ADirectionAlsoHoldsTheWalkingKeyBoundElsewhereAndTheBoundRunKey)
+{
+    dz::KeyBindings bindings;
+    ASSERT_TRUE(bindings.bind(dz::Action::Act, sf::Keyboard::E));
+    ASSERT_TRUE(bindings.bind(dz::Action::WalkLeft, sf::Keyboard::A));
+    ASSERT_TRUE(bindings.bind(dz::Action::Run, sf::Keyboard::Q));
+    const BoundFor bound(bindings);
+    pad.connected = true;
+    pad.padX = -100.f;
+    // The arrow for the menus, the walking key for the game.
+    EXPECT_EQ(frame(), (Events{pressed(sf::Keyboard::Left), pressed(sf::Keyboard::A)}));
+    EXPECT_TRUE(dz::Gamepad::holds(sf::Keyboard::A));
+    centre();
+    pad.stickX = -100.f;
+    frame();
+    EXPECT_TRUE(dz::Gamepad::holds(sf::Keyboard::Q));
+    EXPECT_FALSE(dz::Gamepad::holds(sf::Keyboard::LShift));
+    centre();
+    EXPECT_EQ(frame(), (Events{released(sf::Keyboard::Left), released(sf::Keyboard::A)}));
 }
 
 } // namespace

@@ -224,6 +224,13 @@ def quit_dialog(options):
         for box, name in ((dialog, 'quit dialog'), (help_box, 'help window')):
             middle = (box[1] + box[3]) / 2
             expect(abs(middle - 360) < 12, f'the {name} is not centred: {box}')
+        # Space turns to the second page of keys, the next Space closes it.
+        first_page = game.picture('help-first-page.png')
+        game.key('space')
+        game.wait_picture('help-second-page.png', lambda picture: window_box(picture) is not None
+                          and picture.differs(first_page, (help_box[0] + 10, help_box[1] + 10, help_box[2] - 10,
+                                                           help_box[3] - 40)) > 200,
+                          'Space did not turn the help window to its second page')
         game.key('space')
         game.wait_picture('after-help.png', lambda picture: window_box(picture) is None, 'the help window stayed')
         expect(game.find_log(r'changing to screen', since) is None, 'help left the game')

@@ -1,7 +1,9 @@
 """Flows around the game window and its input: any size shows the whole picture undistorted between black bars, the
 window keeps a smallest size, F11 / Alt+Enter switch to full screen and back at once, and a gamepad plays the game."""
+import copy
 import json
 import os
+import shutil
 import time
 
 from dzharness import HUD_ZONE, E2EFailure, Game, city_game, expect, flow, hud_drawn, is_white, window_box
@@ -210,3 +212,117 @@ def gamepad_play(options):
         pad.write('disconnected')
         game.wait_log(r'\[Gamepad\] \[info\] gamepad disconnected', since=since)
         expect(game.running(), 'the game ended when the pad was pulled out')
+
+
+# The Controls page's buttons on a 1280 x 720 window: three columns of 250-pixel buttons from x = 230, rows
+# 34 pixels apart from y = 170; the actions in their table order.
+def control_button(index):
+    column, row = divmod(index, 9)
+    return 230 + column * 280 + 125, 170 + row * 34 + 14
+
+
+WALK_UP, WALK_DOWN, WALK_LEFT, WALK_RIGHT, ACT = 0, 1, 2, 3, 7
+
+
+def is_caption_yellow(r, g, b):
+    return r > 200 and g > 200 and b < 80
+
+
+@flow
+def remap_wasd(options):
+    """On the Controls page act moves to E (A first refused for walking left, as act has it), walking to WASD; the
+    game then walks with D and W, not with the arrows, names E in the prompt beside the vendor, shows the page marker
+    in the help window, and after a restart it is still WASD."""
+    settings_dir = os.path.join(options.out, 'settings')
+    with Game(options.binary, options.resources, args=['--screen', '60'], workdir=settings_dir) as game:
+        game.wait_log(SETTINGS)
+        game.wait_picture('settings.png', lambda picture: picture.count((340, 30, 940, 160), is_white) > 1500,
+                          'no white "Settings" title')
+        game.click(530 + 100, 425)  # Controls, under the full-screen box
+        page = game.wait_picture('controls.png', lambda picture: picture.count((220, 160, 1060, 470), is_white) > 2000,
+                                 'no Controls page')
+        # Walking left onto A while act has it: refused, with a message on the page.
+        game.click(*control_button(WALK_LEFT))
+        game.key('a')
+        game.wait_picture('refused.png', lambda picture: picture.differs(page, (200, 490, 1080, 530)) > 100,
+                          'no message after binding A twice')
+        for index, key in ((ACT, 'e'), (WALK_UP, 'w'), (WALK_LEFT, 'a'), (WALK_DOWN, 's'), (WALK_RIGHT, 'd')):
+            game.click(*control_button(index))
+            game.key(key)
+        game.picture('controls-wasd.png')
+        game.click(750 + 50, 565)  # Back
+        game.wait_picture('settings-back.png', lambda picture: picture.count((340, 30, 940, 160), is_white) > 1500,
+                          'Back did not return to the first page')
+        game.click(530 + 50, 565)  # OK
+        game.wait_log(INTRO)
+        with open(game.config) as stream:
+            saved = json.load(stream)
+    expected = {'controls.act': 'E', 'controls.walk_up': 'W', 'controls.walk_left': 'A', 'controls.walk_down': 'S',
+                'controls.walk_right': 'D'}
+    for key, value in expected.items():
+        expect(saved.get(key) == value, f'{key} saved as {saved.get(key)}, not {value}')
+
+    # A new start with the saved file, below the hot dog vendor.
+    folder = os.path.join(options.out, 'Resources')
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(options.resources, folder)
+    city_file = os.path.join(folder, 'maps', 'Zarvello.json')
+    with open(city_file) as stream:
+        city = json.load(stream)
+    vendor = city['items']['hotdog_vendor']['instances'][0]
+    city['player']['start'], city['player']['state'] = {'x': vendor['x'], 'y': vendor['y'] + 3}, 'up'
+    with open(city_file, 'w') as stream:
+        json.dump(city, stream)
+    patched = copy.copy(options)
+    patched.resources = folder
+    patched.out = os.path.join(options.out, 'restarted')
+    game = city_game(patched, settings=saved)
+    try:
+        game.key('7')  # no traffic
+        start = game.tile()
+        # The arrows walk no more.
+        game.hold('Right', 0.6)
+        game.wait_still()
+        expect(game.tile() == start, f'Right still walks: {start} -> {game.tile()}')
+        # W walks up to the vendor, who stops the feet; the caption line then names E.
+        plain = game.picture('before-vendor.png', settle=0)
+        game.hold('w', 1.0)
+        game.wait_still()
+        expect(game.tile()[1] < start[1], f'W did not walk up: {start} -> {game.tile()}')
+        game.wait_picture('prompt.png', lambda picture: len(picture.matching((300, 55, 980, 100), is_caption_yellow)
+                                                         ^ plain.matching((300, 55, 980, 100), is_caption_yellow))
+                          > 150, 'no prompt on the caption line beside the vendor')
+        game.key('e')
+        game.wait_picture('vendor.png', lambda shot: window_box(shot) is not None, 'E beside the vendor did not talk')
+        game.key('Escape')
+        game.wait_picture('vendor-closed.png', lambda shot: window_box(shot) is None, 'the vendor stayed open')
+
+        # D walks right, then A back left.
+        here = game.tile()
+        start_x = here[0]
+        game.hold('d', 0.6)
+        game.wait_still()
+        moved = game.tile()
+        expect(moved[0] > start_x and moved[1] == here[1], f'D did not walk right: {here} -> {moved}')
+        game.hold('a', 0.6)
+        game.wait_still()
+        expect(game.tile()[0] < moved[0], f'A did not walk left: {moved} -> {game.tile()}')
+
+        # Help from the quit dialog: two pages, the first with the marker in its bottom right corner.
+        game.key('Escape')
+        game.wait_picture('quit.png', lambda shot: window_box(shot) is not None, 'no quit dialog')
+        game.key('Return')
+        time.sleep(0.5)
+        help_page = game.wait_picture('help-page-1.png', lambda shot: window_box(shot) is not None, 'no help window')
+        left, top, right, bottom = window_box(help_page)
+        corner = (right - 110, bottom - 35, right - 4, bottom - 4)
+        expect(help_page.count(corner, lambda r, g, b: r > 150 and g > 150 and b > 150) > 20,
+               'no page marker in the help window\'s corner')
+        game.key('space')
+        game.wait_picture('help-page-2.png', lambda shot: window_box(shot) is not None
+                          and shot.differs(help_page, (left + 10, top + 10, right - 10, bottom - 40)) > 200,
+                          'Space did not turn to the second page of help')
+        game.key('space')
+        game.wait_picture('help-closed.png', lambda shot: window_box(shot) is None, 'help stayed open')
+    finally:
+        game.stop()

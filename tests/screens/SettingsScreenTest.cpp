@@ -61,14 +61,14 @@ TEST_F(SettingsScreenTest, LaysOutTitleSlidersCheckBoxAndButtonsAroundTheCentre)
     EXPECT_FLOAT_EQ(title->getPosition().y, 30.f);
 
     const auto& widgets = screen->getGui().getWidgets();
-    ASSERT_EQ(widgets.size(), 7u);
+    ASSERT_EQ(widgets.size(), 8u);
     struct Placed {
         const char* name;
         sf::Vector2f position;
     };
     const std::vector<Placed> places{{"OK", {530, 550}}, {"Cancel", {750, 550}}, {"music label", {530, 225}},
         {"music slider", {530, 250}}, {"sound label", {530, 285}}, {"sound slider", {530, 310}},
-        {"check box", {530, 360}}};
+        {"check box", {530, 360}}, {"Controls", {530, 410}}};
     for (std::size_t index = 0; index < places.size(); ++index) {
         SCOPED_TRACE(places[index].name);
         EXPECT_EQ(widgets[index]->getPosition(), places[index].position);
@@ -341,6 +341,182 @@ TEST_F(SettingsScreenTest, NeedsTheTitleFontButManagesWithoutTheWidgetFont)
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "hobo.ttf could not be loaded!");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The Controls page, driven as a player would: buttons clicked, keys pressed.
+class ControlsPageTest : public SettingsScreenTest {
+protected:
+    void TearDown() override { dz::KeyBindings::setCurrent(dz::KeyBindings()); }
+
+    void openControls()
+    {
+        open();
+        click(530 + 100, 425);
+        ASSERT_TRUE(screen->showsControls());
+    }
+
+    dz::gui::Button* controlButton(const std::string& start)
+    {
+        for (const auto& widget : screen->getControlsGui()->getWidgets()) {
+            auto* button = dynamic_cast<dz::gui::Button*>(widget.get());
+            if (button != nullptr && button->getText().rfind(start, 0) == 0) {
+                return button;
+            }
+        }
+        ADD_FAILURE() << "no button starting with " << start;
+        return nullptr;
+    }
+
+    void pressControl(const std::string& start)
+    {
+        auto* button = controlButton(start);
+        ASSERT_NE(button, nullptr);
+        const auto centre = button->getPosition() + button->getSize() * 0.5f;
+        click(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    }
+
+    void pressKey(sf::Keyboard::Key key)
+    {
+        screen->poll(keyPressed(key));
+        screen->poll(keyReleased(key));
+    }
+
+    std::string message()
+    {
+        for (const auto& widget : screen->getControlsGui()->getWidgets()) {
+            if (const auto* label = dynamic_cast<dz::gui::Label*>(widget.get())) {
+                return label->getText();
+            }
+        }
+        return "(no message)";
+    }
+};
+
+TEST_F(ControlsPageTest, ListsEveryActionWithItsKeyAndThePadAndTheRunMode)
+{
+    openControls();
+    EXPECT_EQ(controlButton("Walk up")->getText(), "Walk up: Up");
+    EXPECT_EQ(controlButton("Pick up")->getText(), "Pick up, talk: A");
+    EXPECT_EQ(controlButton("Quick save")->getText(), "Quick save: F5");
+    EXPECT_EQ(controlButton("Zoom out")->getText(), "Zoom out: Hyphen");
+    EXPECT_EQ(controlButton("Pad A")->getText(), "Pad A: Pick up, talk");
+    EXPECT_EQ(controlButton("Run:")->getText(), "Run: hold");
+    // Every button stands inside the canvas and none overlaps another.
+    const auto& widgets = screen->getControlsGui()->getWidgets();
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const sf::FloatRect area(widgets[i]->getPosition(), widgets[i]->getSize());
+        EXPECT_GE(area.left, 0.f);
+        EXPECT_LE(area.left + area.width, 1280.f);
+        EXPECT_LE(area.top + area.height, 720.f);
+        for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+            const sf::FloatRect other(widgets[j]->getPosition(), widgets[j]->getSize());
+            EXPECT_FALSE(area.intersects(other)) << i << " and " << j;
+        }
+    }
+    screen->draw();
+}
+
+TEST_F(ControlsPageTest, ChoosingAnActionAndPressingAKeyBindsItAndOkKeepsIt)
+{
+    openControls();
+    pressControl("Walk up");
+    ASSERT_EQ(screen->waitingFor(), dz::Action::WalkUp);
+    EXPECT_EQ(message(), "Press a key for Walk up");
+    pressKey(sf::Keyboard::W);
+    EXPECT_EQ(screen->waitingFor(), std::nullopt);
+    EXPECT_EQ(controlButton("Walk up")->getText(), "Walk up: W");
+    EXPECT_EQ(message(), "Walk up is now W.");
+    pressControl("Run:");
+    EXPECT_EQ(controlButton("Run:")->getText(), "Run: toggle");
+    // Nothing is kept before OK.
+    EXPECT_EQ(dz::KeyBindings::current().key(dz::Action::WalkUp), sf::Keyboard::Up);
+    EXPECT_FALSE(savedSettings().contains("controls.walk_up"));
+
+    pressControl("Back");
+    screen->poll(mouseDown(0, 0)); // the page goes once the press is over
+    EXPECT_FALSE(screen->showsControls());
+    clickOk();
+    expectLeaving();
+    EXPECT_EQ(savedSettings()["controls.walk_up"], "W");
+    EXPECT_EQ(savedSettings()["controls.run_mode"], "toggle");
+    EXPECT_EQ(dz::KeyBindings::current().key(dz::Action::WalkUp), sf::Keyboard::W);
+    EXPECT_TRUE(dz::KeyBindings::current().runToggles());
+}
+
+TEST_F(ControlsPageTest, AKeyAnotherActionHasIsRefusedWithAMessage)
+{
+    openControls();
+    pressControl("Walk left");
+    pressKey(sf::Keyboard::A);
+    EXPECT_EQ(message(), "Not bound: A is already the key for Pick up, talk.");
+    EXPECT_EQ(controlButton("Walk left")->getText(), "Walk left: Left");
+    // Moving act first frees A.
+    pressControl("Pick up");
+    pressKey(sf::Keyboard::E);
+    pressControl("Walk left");
+    pressKey(sf::Keyboard::A);
+    EXPECT_EQ(controlButton("Walk left")->getText(), "Walk left: A");
+    EXPECT_EQ(screen->getEditedBindings().key(dz::Action::Act), sf::Keyboard::E);
+}
+
+TEST_F(ControlsPageTest, TheKeyThatChoseTheActionDoesNotBindItselfWhileHeld)
+{
+    openControls();
+    // The first button has the keyboard: Space presses it.
+    screen->poll(keyPressed(sf::Keyboard::Space));
+    ASSERT_EQ(screen->waitingFor(), dz::Action::WalkUp);
+    screen->poll(keyPressed(sf::Keyboard::Space)); // the key's own repeat
+    EXPECT_EQ(screen->waitingFor(), dz::Action::WalkUp);
+    screen->poll(keyReleased(sf::Keyboard::Space));
+    pressKey(sf::Keyboard::W);
+    EXPECT_EQ(screen->getEditedBindings().key(dz::Action::WalkUp), sf::Keyboard::W);
+}
+
+TEST_F(ControlsPageTest, DefaultBringsBackTheGamesKeysAndCancelKeepsNothing)
+{
+    openControls();
+    pressControl("Pick up");
+    pressKey(sf::Keyboard::E);
+    pressControl("Pad A");
+    EXPECT_EQ(controlButton("Pad A")->getText(), "Pad A: Enter");
+    pressControl("Default");
+    EXPECT_EQ(screen->getEditedBindings(), dz::KeyBindings());
+    EXPECT_EQ(controlButton("Pick up")->getText(), "Pick up, talk: A");
+
+    pressControl("Pick up");
+    pressKey(sf::Keyboard::E);
+    screen->poll(keyReleased(sf::Keyboard::Escape));
+    EXPECT_FALSE(screen->showsControls());
+    clickCancel();
+    expectLeaving();
+    EXPECT_EQ(dz::KeyBindings::current(), dz::KeyBindings());
+    EXPECT_FALSE(savedSettings().contains("controls.act"));
+}
+
+TEST(ControlsPageSmall, EveryControlStaysOnASmallCanvas)
+{
+    for (const auto& size : {sf::Vector2u(1280, 720), sf::Vector2u(800, 600), sf::Vector2u(480, 320)}) {
+        SCOPED_TRACE(size.x);
+        dz::test::ScreenRig rig(size.x, size.y);
+        dz::SettingsScreen screen(rig.resources, rig.target);
+        screen.openControls();
+        ASSERT_TRUE(screen.showsControls());
+        const auto& widgets = screen.getControlsGui()->getWidgets();
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            const sf::FloatRect area(widgets[i]->getPosition(), widgets[i]->getSize());
+            EXPECT_GE(area.left, 0.f) << i;
+            EXPECT_GE(area.top, 0.f) << i;
+            EXPECT_LE(area.left + area.width, static_cast<float>(size.x)) << i;
+            EXPECT_LE(area.top + area.height, static_cast<float>(size.y)) << i;
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                EXPECT_FALSE(area.intersects({widgets[j]->getPosition(), widgets[j]->getSize()})) << i << ", " << j;
+            }
+        }
     }
 }
 

@@ -392,3 +392,16 @@ TEST(Settings, SaveReplacesTheFileAndLeavesNoTemporaryBehind)
 }
 
 } // namespace
+
+TEST(Settings, AKeyWrittenOnlyWhenChangedLeavesTheFileWhileItHoldsItsDefault)
+{
+    qor::Settings settings;
+    settings.registerBool("a.kept", true);
+    settings.registerString("b.quiet", "x");
+    settings.writeOnlyWhenChanged("b.quiet");
+    EXPECT_EQ(settings.serialize(), "{\n    \"a.kept\": true\n}");
+    settings.set("b.quiet", "y");
+    EXPECT_EQ(settings.serialize(), "{\n    \"a.kept\": true,\n    \"b.quiet\": \"y\"\n}");
+    settings.set("b.quiet", "x");
+    EXPECT_EQ(settings.serialize(), "{\n    \"a.kept\": true\n}");
+}

@@ -19,6 +19,7 @@ namespace {
 
 using Key = sf::Keyboard::Key;
 using dz::test::keyPressed;
+using dz::test::keyReleased;
 
 // Where the playground's murmur comes from: the centre of tile (140, 84).
 const sf::Vector2f Playground(140.5f * 16.f, 84.5f * 16.f);
@@ -42,7 +43,9 @@ public:
                 mapTexts.push_back(text->getString().toAnsiString());
             }
         }
+        // Page by page, letting go in between: a held key turns no page.
         while (!window.poll(keyPressed(Key::Space)).handled || !closedBy(window)) {
+            window.poll(keyReleased(Key::Space));
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/KeyState.hpp"
 #include "support/WindowResources.hpp"
 #include "ui/CanvasSizes.hpp"
 
@@ -13,7 +14,13 @@ class MessagesWindowTest : public ::testing::Test {
 protected:
     std::string shown() const { return messages.getText().getString().toAnsiString(); }
 
-    dz::PollResult press(sf::Keyboard::Key key) { return messages.poll(dz::test::keyPressed(key)); }
+    // A whole press: down, then let go, as a player turns a page.
+    dz::PollResult press(sf::Keyboard::Key key)
+    {
+        const auto answer = messages.poll(dz::test::keyPressed(key));
+        messages.poll(dz::test::keyReleased(key));
+        return answer;
+    }
 
     dz::test::WindowResources window;
     dz::MessagesWindow messages{window.parent};
@@ -112,6 +119,7 @@ TEST_F(MessagesWindowTest, EveryPageStaysInsideOneBoxAtEverySize)
             EXPECT_EQ(pager.getBox().getGlobalBounds(), box);
             EXPECT_EQ(pager.getText().getCharacterSize(), characterSize);
             pager.poll(dz::test::keyPressed(sf::Keyboard::Space));
+            pager.poll(dz::test::keyReleased(sf::Keyboard::Space));
         }
     }
 }
@@ -125,6 +133,59 @@ TEST_F(MessagesWindowTest, EveryPageIsReadAsUtf8)
     auto menu = std::vector<sf::Uint32>{'M', 'e', 'n', 'u', ':', ' '};
     menu.insert(menu.end(), dz::test::CafeLetters.begin(), dz::test::CafeLetters.end());
     EXPECT_EQ(dz::test::lettersIn(messages.getText().getString()), menu);
+}
+
+TEST_F(MessagesWindowTest, TheCornerShowsTheMarkerAndTheKeyUntilTheLastPageShowsTheClosingKey)
+{
+    messages.pushMessage("first");
+    messages.pushMessage("second");
+    EXPECT_TRUE(messages.showsMorePages());
+    EXPECT_EQ(messages.getPageMarker().getString().toAnsiString(), "Space");
+    // Bottom right inside the box, the mark left of the key, neither over the text.
+    const auto box = messages.getBox().getGlobalBounds();
+    const auto key = messages.getPageMarker().getGlobalBounds();
+    const auto mark = messages.getMoreMark().getGlobalBounds();
+    EXPECT_TRUE(dz::test::isInside(key, box));
+    EXPECT_TRUE(dz::test::isInside(mark, box));
+    EXPECT_GT(key.left, box.left + box.width * 0.5f);
+    EXPECT_GT(key.top, box.top + box.height * 0.5f);
+    EXPECT_LT(mark.left + mark.width, key.left);
+    EXPECT_FALSE(messages.getText().getGlobalBounds().intersects(key));
+
+    ASSERT_EQ(press(sf::Keyboard::Space).action, dz::ScreenAction::None);
+    EXPECT_FALSE(messages.showsMorePages());
+    EXPECT_EQ(messages.getPageMarker().getString().toAnsiString(), "Space: close");
+    EXPECT_TRUE(dz::test::isInside(messages.getPageMarker().getGlobalBounds(), box));
+}
+
+TEST_F(MessagesWindowTest, AHeldSpaceTurnsOnePageOnlyANewPressTurnsTheNext)
+{
+    messages.pushMessage("first");
+    messages.pushMessage("second");
+    messages.pushMessage("third");
+    EXPECT_EQ(messages.poll(dz::test::keyPressed(sf::Keyboard::Space)).action, dz::ScreenAction::None);
+    EXPECT_EQ(shown(), "second");
+    // The key's repeat while it is held changes nothing.
+    EXPECT_EQ(messages.poll(dz::test::keyPressed(sf::Keyboard::Space)).action, dz::ScreenAction::None);
+    EXPECT_EQ(messages.poll(dz::test::keyPressed(sf::Keyboard::Space)).action, dz::ScreenAction::None);
+    EXPECT_EQ(shown(), "second");
+    messages.poll(dz::test::keyReleased(sf::Keyboard::Space));
+    EXPECT_EQ(messages.poll(dz::test::keyPressed(sf::Keyboard::Space)).action, dz::ScreenAction::None);
+    EXPECT_EQ(shown(), "third");
+}
+
+TEST(MessagesWindowOpening, ASpaceDownWhenTheWindowOpensDoesNotTurnItsFirstPage)
+{
+    dz::test::WindowResources window;
+    const dz::KeyState::Override spaceDown([](sf::Keyboard::Key key) { return key == sf::Keyboard::Space; });
+    dz::MessagesWindow messages{window.parent};
+    messages.pushMessage("first");
+    messages.pushMessage("second");
+    messages.poll(dz::test::keyPressed(sf::Keyboard::Space));
+    EXPECT_EQ(messages.getText().getString().toAnsiString(), "first");
+    messages.poll(dz::test::keyReleased(sf::Keyboard::Space));
+    messages.poll(dz::test::keyPressed(sf::Keyboard::Space));
+    EXPECT_EQ(messages.getText().getString().toAnsiString(), "second");
 }
 
 } // namespace

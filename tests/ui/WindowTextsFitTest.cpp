@@ -757,10 +757,15 @@ std::vector<std::string> overflows(dz::ModalWindow& window, const sf::FloatRect&
         if (dz::test::lettersOf(window.getText().getString()) != dz::test::lettersOf(window.getMessage())) {
             found.push_back(fmt::format("page {} is cut", page));
         }
+        if (pager != nullptr) {
+            check(pager->getPageMarker().getGlobalBounds(), box, fmt::format("the page marker on page {}", page));
+        }
         if (pager == nullptr ||
             pager->poll(dz::test::keyPressed(sf::Keyboard::Space)).action == dz::ScreenAction::CloseWindow) {
             break;
         }
+        // A held key turns no more pages: let go before the next press.
+        pager->poll(dz::test::keyReleased(sf::Keyboard::Space));
     }
     // Every option, chosen in turn.
     const std::size_t count = options != nullptr ? options->getOptions().size() : 0;

@@ -86,7 +86,7 @@ TEST_F(SceneExec, QuittingFromTheDialogAsksToEndTheGame)
 
 TEST_F(SceneExec, HelpFromTheQuitDialogShowsTheHelpWindowUntilDismissed)
 {
-    const auto result = pressWhileOpen(sf::Keyboard::Escape, "Return space");
+    const auto result = pressWhileOpen(sf::Keyboard::Escape, "Return space space"); // help has two pages
     EXPECT_FALSE(result.handled);
     EXPECT_EQ(result.action, dz::ScreenAction::None);
     EXPECT_TRUE(gameWindow.isOpen());

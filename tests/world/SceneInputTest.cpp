@@ -635,7 +635,8 @@ TEST_F(SceneInput, TheQuitDialogOffersHelpTheMenuAndTheWayOut)
         scene.shown.clear();
         scene.options.clear();
         scene.alignments.clear();
-        scene.answers = {entry.keys, {Key::Space}};
+        // Help has two pages now: Space turns to the second, then closes.
+        scene.answers = {entry.keys, {Key::Space, Key::Space}};
         const auto result = press(scene, Key::Escape);
         EXPECT_EQ(result.handled, entry.handled);
         EXPECT_EQ(result.action, entry.action);
@@ -773,3 +774,107 @@ TEST_F(SceneInput, ASceneThatIsNotCurrentAnswersTheTileThePlayerWillArriveOn)
 }
 
 } // namespace
+
+TEST(HelpKeysPage, NamesTheKeysTheFirstPageDoesNotAndTheMovedOnes)
+{
+    const auto defaults = dz::helpKeysPage(dz::KeyBindings());
+    for (const char* line : {"J - Journal\n", "M - City map\n", "F5 / F9 - Quick save / quick load\n",
+             "F11 - Full screen\n", "Equal / Hyphen - Zoom in / out\n", "RShift + walking - Creep\n",
+             "Escape - This menu\n", "F1 - The city's tutorial\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(defaults.find(line), std::string::npos) << defaults;
+    }
+    EXPECT_EQ(defaults.find("Your own keys"), std::string::npos);
+
+    dz::KeyBindings moved;
+    ASSERT_TRUE(moved.bind(dz::Action::Act, sf::Keyboard::E));
+    ASSERT_TRUE(moved.bind(dz::Action::WalkLeft, sf::Keyboard::A));
+    ASSERT_TRUE(moved.bind(dz::Action::Map, sf::Keyboard::N));
+    ASSERT_TRUE(moved.bind(dz::Action::QuickSave, sf::Keyboard::F2));
+    moved.setRunToggles(true);
+    const auto page = dz::helpKeysPage(moved);
+    EXPECT_NE(page.find("N - City map\n"), std::string::npos) << page;
+    EXPECT_EQ(page.find("M - City map"), std::string::npos) << page;
+    EXPECT_NE(page.find("F2 / F9 - Quick save"), std::string::npos) << page;
+    EXPECT_NE(page.find("Your own keys:\nE - Pick up, talk\nA - Walk left\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("LShift switches running on and off."), std::string::npos) << page;
+}
+
+TEST_F(SceneInput, HelpHasTheGamesFirstPageThenTheOtherKeys)
+{
+    auto& scene = enteredScene();
+    scene.answers = {{Key::Enter}, {Key::Space, Key::Space}};
+    press(scene, Key::Escape);
+    ASSERT_EQ(scene.shown.size(), 2u);
+    EXPECT_EQ(scene.shown[1].rfind("Here's some help old man..", 0), 0u);
+    ASSERT_FALSE(scene.turnedTo.empty());
+    const auto& second = scene.turnedTo.back();
+    EXPECT_EQ(second.rfind("More keys:", 0), 0u) << second;
+    EXPECT_NE(second.find("J - Journal"), std::string::npos) << second;
+}
+
+TEST_F(SceneInput, WithRunningAsAToggleTheRunKeySwitchesRunningOnAndOff)
+{
+    dz::KeyBindings toggling;
+    toggling.setRunToggles(true);
+    dz::KeyBindings::setCurrent(toggling);
+    auto map = nlohmann::json::object();
+    map["player"] = basicMap()["player"];
+    map["player"]["stepsize"] = 10;
+    auto& scene = enteredScene(map);
+    keys.hold({Key::Down});
+    press(scene, Key::Down);
+    // One press, let go at once: the walk runs on.
+    press(scene, Key::LShift);
+    time.advance(sf::milliseconds(80));
+    scene.update(sf::seconds(1.f));
+    const auto running = player->getPosition();
+    // A second press: back to walking.
+    press(scene, Key::LShift);
+    time.advance(sf::milliseconds(80));
+    scene.update(sf::seconds(2.f));
+    const auto walking = player->getPosition();
+    dz::KeyBindings::setCurrent(dz::KeyBindings());
+    EXPECT_EQ(running, sf::Vector2f(32.f, 78.f));
+    EXPECT_EQ(walking, sf::Vector2f(32.f, 88.f));
+}
+
+TEST_F(SceneInput, RemappedWalkingKeysWalkAndTheArrowsNoLonger)
+{
+    dz::KeyBindings wasd;
+    ASSERT_TRUE(wasd.bind(dz::Action::Act, sf::Keyboard::E));
+    ASSERT_TRUE(wasd.bind(dz::Action::WalkDown, sf::Keyboard::S));
+    dz::KeyBindings::setCurrent(wasd);
+    auto& scene = enteredScene();
+    const auto start = player->getPosition();
+    keys.hold({Key::Down});
+    const auto arrow = press(scene, Key::Down);
+    const bool walkedWithArrow = player->walking();
+    keys.releaseAll();
+    keys.hold({Key::S});
+    const auto letter = press(scene, Key::S);
+    const bool walkedWithS = player->walking();
+    time.advance(sf::milliseconds(80));
+    scene.update(sf::seconds(1.f));
+    const auto moved = player->getPosition();
+    dz::KeyBindings::setCurrent(dz::KeyBindings());
+    EXPECT_FALSE(arrow.handled);
+    EXPECT_FALSE(walkedWithArrow);
+    EXPECT_TRUE(letter.handled);
+    EXPECT_TRUE(walkedWithS);
+    EXPECT_GT(moved.y, start.y);
+}
+
+TEST_F(SceneInput, TheZoomKeysZoomAsTheWheelDoes)
+{
+    auto& scene = enteredScene({{"background", {{"zoom", {{"min", 0.5}, {"max", 1}}}}}});
+    EXPECT_TRUE(press(scene, Key::Equal).handled);
+    EXPECT_NEAR(scene.getView().getSize().x, 0.965f * 1280.f, 0.01f);
+    press(scene, Key::Equal);
+    EXPECT_NEAR(scene.getView().getSize().x, 0.93f * 1280.f, 0.01f);
+    press(scene, Key::Hyphen);
+    EXPECT_NEAR(scene.getView().getSize().x, 0.965f * 1280.f, 0.01f);
+    press(scene, Key::Hyphen);
+    press(scene, Key::Hyphen); // no further than the full size
+    EXPECT_NEAR(scene.getView().getSize().x, 1280.f, 0.01f);
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/Interpreter.hpp"
+#include "core/KeyBindings.hpp"
 #include "core/Logging.hpp"
 #include "core/RandomSource.hpp"
 #include "bridge/LuaBoundary.hpp"
@@ -730,4 +731,89 @@ TEST_F(SceneItems, ItemsThatJoinOrLeaveAfterALookAreSeenByTheNext)
     ASSERT_TRUE(placed->remove(first));
     EXPECT_FALSE(placed->indexUnder(first->getGlobalHitBox()));
     EXPECT_EQ(placed->indexUnder(late->getGlobalHitBox()), std::optional<std::size_t>(0));
+}
+
+namespace {
+
+std::string shownLine(const dz::Scene& scene)
+{
+    const auto& caption = scene.getDescriptionText();
+    return caption.isVisible() ? caption.getCaption().getString().toAnsiString() : "(hidden)";
+}
+
+} // namespace
+
+TEST_F(SceneItems, ThePromptSaysWhatTheActKeyReachesAndGoesWhenItIsOutOfReach)
+{
+    // The player stands on tile (2, 3), facing down.
+    struct Case {
+        const char* trace;
+        nlohmann::json gem;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"something to take in front", {{"x", 2}, {"y", 4}}, "A: pick up Gem"},
+        {"someone to talk to", {{"x", 2}, {"y", 4}, {"obtainable", false}, {"onSelect", "chat"}}, "A: talk to Gem"},
+        {"something the key does nothing to", {{"x", 2}, {"y", 4}, {"obtainable", false}}, "before"},
+        {"out of reach", {{"x", 2}, {"y", 6}}, "before"},
+        {"behind", {{"x", 2}, {"y", 2}}, "before"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.trace);
+        auto& scene = sceneWith({{"gem", {{"instances", {entry.gem}}}}}, "function chat() return false end");
+        player->setDirection(dz::Player::Down);
+        scene.getDescriptionText().setText("before");
+        scene.update(sf::seconds(1.f));
+        EXPECT_EQ(shownLine(scene), entry.line);
+        // The caption underneath is kept as it was.
+        EXPECT_EQ(description(scene), "before");
+        scenes.clear();
+    }
+}
+
+TEST_F(SceneItems, ThePromptGoesWithWhatItNamedAndTheCaptionComesBack)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 4}}}}}}});
+    player->setDirection(dz::Player::Down);
+    scene.getDescriptionText().setText("before");
+    scene.update(sf::seconds(1.f));
+    ASSERT_EQ(shownLine(scene), "A: pick up Gem");
+    player->setDirection(dz::Player::Up); // now behind the player
+    scene.update(sf::seconds(2.f));
+    EXPECT_EQ(shownLine(scene), "before");
+    EXPECT_FALSE(scene.getDescriptionText().showsPrompt());
+}
+
+TEST_F(SceneItems, AScriptsCaptionIsNeverCoveredByThePrompt)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 4}}}}}}});
+    player->setDirection(dz::Player::Down);
+    scene.getDescriptionText().setScriptText("The judge is watching you.");
+    scene.update(sf::seconds(1.f));
+    EXPECT_EQ(shownLine(scene), "The judge is watching you.");
+    // Once the game writes the line again, the prompt has it.
+    scene.getDescriptionText().setText("Park");
+    scene.update(sf::seconds(2.f));
+    EXPECT_EQ(shownLine(scene), "A: pick up Gem");
+}
+
+TEST_F(SceneItems, ThePromptNamesTheBoundActKey)
+{
+    dz::KeyBindings moved;
+    ASSERT_TRUE(moved.bind(dz::Action::Act, sf::Keyboard::E));
+    dz::KeyBindings::setCurrent(moved);
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 4}}}}}}});
+    player->setDirection(dz::Player::Down);
+    scene.update(sf::seconds(1.f));
+    const auto line = shownLine(scene);
+    // The game's input asks the binding too: A does nothing now, E takes the gem.
+    const auto gem = scene.getItems().front();
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    const bool takenWithA = player->hasItem(gem);
+    scene.poll(dz::test::keyPressed(sf::Keyboard::E));
+    const bool takenWithE = player->hasItem(gem);
+    dz::KeyBindings::setCurrent(dz::KeyBindings());
+    EXPECT_EQ(line, "E: pick up Gem");
+    EXPECT_FALSE(takenWithA);
+    EXPECT_TRUE(takenWithE);
 }

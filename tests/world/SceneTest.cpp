@@ -463,7 +463,8 @@ TEST_F(SceneLifecycle, DrawsWorldThenOverlaysInTheirOrder)
 TEST_F(SceneLifecycle, HelpIsACentredWindowWithTheKeys)
 {
     auto& scene = makeScene();
-    scene.answers = {{sf::Keyboard::Space}};
+    // The game's page, then the page of the other keys.
+    scene.answers = {{sf::Keyboard::Space, sf::Keyboard::Space}};
     scene.showHelp();
     ASSERT_EQ(scene.shown.size(), 1u);
     EXPECT_EQ(scene.alignments[0], dz::ModalWindow::Alignment::Center);
@@ -472,6 +473,8 @@ TEST_F(SceneLifecycle, HelpIsACentredWindowWithTheKeys)
     EXPECT_EQ(scene.shown[0],
         "Here's some help old man..\n\nSPACE - Enter into new areas!\nA - PIck up Items and talk to NPCs\n"
         "I - Show inventory\nArrows - Walk\nSHIFT + Arrows - Run\n\nWalk around and enjoy Zarvello!\n");
+    ASSERT_EQ(scene.turnedTo.size(), 1u);
+    EXPECT_EQ(scene.turnedTo[0].rfind("More keys:", 0), 0u) << scene.turnedTo[0];
 }
 
 

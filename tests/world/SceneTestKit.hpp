@@ -67,6 +67,8 @@ public:
     std::vector<std::vector<sf::Keyboard::Key>> answers;
     // The text of each window that ran, in order.
     std::vector<std::string> shown;
+    // The text a window showed after each scripted key that left it open.
+    std::vector<std::string> turnedTo;
     std::vector<ModalWindow::Alignment> alignments;
     std::vector<sf::Vector2f> boxSizes;
     // The option labels of each options window, empty for other windows.
@@ -97,6 +99,8 @@ public:
             if (answer.handled && answer.action == ScreenAction::CloseWindow) {
                 return;
             }
+            window.poll(keyReleased(key));
+            turnedTo.push_back(window.getText().getString().toAnsiString());
         }
         ADD_FAILURE() << "the scripted keys did not close the window";
     }
