@@ -1,9 +1,12 @@
 #include "world/SaveFile.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <boost/filesystem.hpp>
@@ -20,6 +23,32 @@ namespace {
 // A save is a few kilobytes; anything this large is not one of ours and is
 // not read into memory.
 constexpr std::uintmax_t LargestFile = 16u << 20u;
+
+// Why a save must not be written at `path`, or empty when it may. The write
+// renames a new file over the path (or over a link's target), which would
+// put a plain file in the place of a device, a pipe or a folder someone
+// linked there; only a regular file, or nothing yet, is replaced. A link to
+// a regular file is written through: the link stays and its target gets the
+// new save, as the settings file is treated.
+std::string refusalOf(const std::string& path)
+{
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        return {};
+    }
+    const bool link = S_ISLNK(own.st_mode);
+    switch (RegularFile::kindOf(path)) {
+    case RegularFile::Kind::Regular:
+        return {};
+    case RegularFile::Kind::Missing:
+        return link ? "it is a link that leads nowhere" : std::string();
+    case RegularFile::Kind::Folder:
+        return link ? "it is a link to a folder, not to a file" : "it is a folder, not a file";
+    case RegularFile::Kind::Other:
+        break;
+    }
+    return link ? "it is a link to a device or a pipe, not to a file" : "it is a device or a pipe, not a file";
+}
 
 } // namespace
 
@@ -71,6 +100,10 @@ SavedGame SaveFile::read(const SaveChecks& checks) const
 
 void SaveFile::write(const SavedGame& game) const
 {
+    if (const auto refusal = refusalOf(filePath); !refusal.empty()) {
+        throw std::runtime_error(
+            fmt::format("could not save the game to '{}': {}; it is left as it is", filePath, refusal));
+    }
     if (const int failure = qor::replaceFileAtomically(filePath, toJson(game).dump(2)); failure != 0) {
         throw std::system_error(failure, std::generic_category(), fmt::format("could not save the game to '{}'", filePath));
     }

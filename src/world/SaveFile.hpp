@@ -37,7 +37,10 @@ public:
     SavedGame read(const SaveChecks& checks) const;
 
     // Replaces the file with `game`; throws std::system_error naming the file
-    // when it cannot be written, leaving the previous save as it was.
+    // when it cannot be written, leaving the previous save as it was. A path
+    // that is (or links to) anything but a regular file is not touched: a
+    // std::runtime_error names it and says what it is. A link to a regular
+    // file stays a link and its target is replaced.
     void write(const SavedGame& game) const;
 
     // Moves an unusable file aside to "{path}.bad" (replacing an older one),
