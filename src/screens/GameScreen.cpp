@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <boost/filesystem/operations.hpp>
@@ -177,6 +178,15 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     , gameWorld(std::make_shared<GameWorld>())
     , runWindow(std::move(runWindow))
 {
+    if (const auto* settings = resourceManager.settings.get(); settings != nullptr && !settings->getFileName().empty()) {
+        saveLock = std::make_unique<SaveLock>(SaveLock::besideSettings(settings->getFileName()));
+        if (saveLock->mayNotSave()) {
+            startMessage = wrapped(fmt::format("Another Dabbo Zarvello is already playing with these settings "
+                                               "(process {}): this game will not be saved.",
+                                       saveLock->holder()),
+                MessageColumns);
+        }
+    }
     const PreloadScope preloading(resourceManager);
     initLuaState(lua->state(), *itemFactory, resourceManager);
 
@@ -276,20 +286,63 @@ SaveChecks GameScreen::saveChecks(ResourceManager& resourceManager)
 
 bool GameScreen::save()
 {
+    return attemptSave().saved;
+}
+
+GameScreen::SaveAttempt GameScreen::attemptSave()
+{
     lastSave = clock.getElapsedTime();
     const auto file = saveFile();
     if (!file || player->getHealth() <= 0) {
-        return false;
+        return {};
     }
     auto logger = log::initializeLogger("Engine");
+    if (saveLock && saveLock->mayNotSave()) {
+        logger->warn("the game is not saved: process {} holds '{}'", saveLock->holder(), saveLock->path());
+        return {};
+    }
     try {
         file->write(snapshot());
         logger->info("game saved to '{}'", file->path());
-        return true;
+        return {true, {}};
+    } catch (const std::system_error& error) {
+        logger->error("{}", error.what());
+        return {false, fmt::format("{} ('{}')", error.code().message(), file->path())};
     } catch (const std::exception& error) {
         logger->error("{}", error.what());
-        return false;
+        return {false, error.what()};
     }
+}
+
+bool GameScreen::mayLeave()
+{
+    if (loadRequested || leaving) {
+        return true;
+    }
+    const auto attempt = attemptSave();
+    if (!attempt.failure.empty()) {
+        const auto question = fmt::format("The game could not be saved: {}. Quit anyway?", attempt.failure);
+        if (!showYesNo(lua->state(), *currentScene, wrapped(question, MessageColumns))) {
+            return false;
+        }
+        log::initializeLogger("Engine")->warn("the player leaves the game without a save");
+    }
+    leaving = true;
+    return true;
+}
+
+bool GameScreen::leaves(ScreenAction action, const boost::any& data)
+{
+    if (action == ScreenAction::Exit) {
+        return true;
+    }
+    const auto* screen = boost::any_cast<std::uint16_t>(&data);
+    return action == ScreenAction::ChangeScreen && screen != nullptr && *screen == screen_id::Intro;
+}
+
+bool GameScreen::confirmClose()
+{
+    return mayLeave();
 }
 
 void GameScreen::showOnStart(std::string message)
@@ -299,8 +352,12 @@ void GameScreen::showOnStart(std::string message)
 
 void GameScreen::close()
 {
-    if (!loadRequested) {
-        save();
+    // Left without being asked (a signal ends the game): no window can be
+    // shown any more, so a failed save is only logged.
+    if (!loadRequested && !leaving) {
+        if (const auto attempt = attemptSave(); !attempt.failure.empty()) {
+            log::initializeLogger("Engine")->error("the game is left without a save: {}", attempt.failure);
+        }
     }
     Screen::close();
 }
@@ -446,6 +503,9 @@ PollResult GameScreen::poll(const sf::Event& event)
         return PollResult{true, ScreenAction::None, {}};
     }
     PollResult result = currentScene->poll(event);
+    if (leaves(result.action, result.data) && !mayLeave()) {
+        return PollResult{true, ScreenAction::None, {}};
+    }
     if (result.action == ScreenAction::ChangeScene) {
         changeScene(boost::any_cast<std::string>(result.data));
     }
@@ -466,7 +526,10 @@ UpdateResult GameScreen::update()
         save();
     }
     gameWorld->update(clock.getElapsedTime());
-    const auto result = currentScene->update(clock.getElapsedTime());
+    auto result = currentScene->update(clock.getElapsedTime());
+    if (leaves(result.action, result.data) && !mayLeave()) {
+        result = {};
+    }
     showScriptErrors();
     return result;
 }
