@@ -347,7 +347,9 @@ bool GameScreen::confirmClose()
 
 void GameScreen::showOnStart(std::string message)
 {
-    startMessage = wrapped(message, MessageColumns);
+    // Said after why the saved game could not be loaded: that it will not be saved either.
+    const std::string lockMessage = std::exchange(startMessage, {});
+    startMessage = wrapped(message, MessageColumns) + (lockMessage.empty() ? "" : "\n\n" + lockMessage);
 }
 
 void GameScreen::close()
