@@ -455,6 +455,21 @@ TEST_F(GameScreenLeavingTest, AFailedSaveOnLeavingAsksAndYesLeavesWhileNoStays)
     }
 }
 
+// A signal ends the game without asking: the engine closes the screen with
+// no window left to show, so the failure is only logged.
+TEST_F(GameScreenLeavingTest, AFailedSaveWhenEndedWithoutAskingIsLoggedNotAsked)
+{
+    failEverySave();
+    auto game = buildAnswering();
+    dz::test::LogCapture log("Engine");
+    game->close();
+    EXPECT_TRUE(asked.empty());
+    const auto errors = log.at("error");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.rfind("the game is left without a save: Not a directory ('", 0) == 0;
+    })) << ::testing::PrintToString(errors);
+}
+
 TEST_F(GameScreenLeavingTest, ASaveThatWorksLeavesWithoutAQuestionAndIsNotWrittenTwice)
 {
     settingsAt((folder / "settings.json").string());
