@@ -3,7 +3,9 @@
 // opening the same music and fonts, parsing the same JSON and Lua files —
 // and how much memory the game holds once it is loaded.
 //
-//   dz_bench_loading [--runs N] [--cycles N] [--results FILE]
+//   dz_bench_loading [--runs N] [--cycles N] [--results FILE] [--only saves]
+//
+// With "--only saves" just the save game and load game rows are measured.
 //
 // First, in a fresh process, the game is loaded as a player loads it: the
 // loading screen draws at 60 frames a second while its worker builds; the
@@ -56,6 +58,8 @@
 #include "support/FileWatch.hpp"
 #include "support/Results.hpp"
 #include "support/Stats.hpp"
+#include "world/Player.hpp"
+#include "world/SaveFile.hpp"
 
 namespace {
 
@@ -67,6 +71,7 @@ struct Options {
     int cycles = 5;
     std::string results;
     std::string memoryFloor; // a list of files: load them as plain SFML does, print the resident set, exit
+    bool onlySaves = false;  // only the save game and load game rows
 };
 
 Options readOptions(int argc, char** argv)
@@ -83,6 +88,8 @@ Options readOptions(int argc, char** argv)
             options.cycles = std::max(1, std::atoi(value.c_str()));
         } else if (name == "--memory-floor") {
             options.memoryFloor = value;
+        } else if (name == "--only" && value == "saves") {
+            options.onlySaves = true;
         } else {
             throw std::runtime_error("unknown option " + name);
         }
@@ -298,6 +305,92 @@ SaveTimes measureSaving(sf::RenderWindow& window, int rounds)
     AudioLocator::_music.reset();
     AudioLocator::_sound.reset();
     return times;
+}
+
+struct LoadTimes {
+    std::vector<double> ours;
+    std::vector<double> baseline;
+    std::size_t bytes = 0;
+};
+
+// The end of the story as the scripts keep it: every step done, every
+// errand of the quest run.
+constexpr const char* FinishedStory = R"(
+    Game.state.quest = Game.state.quest or {}
+    local quest = Game.state.quest
+    quest.walletFound, quest.badgeFound, quest.badgeReturned = true, true, true
+    quest.logbookReturned, quest.touristHelped = true, true
+    quest.naps, quest.papersRead, quest.wishes = 3, 7, 2
+    Game.state.story = {step = 11, finished = true, guest = "africa"}
+)";
+
+// Loads, as "Continue" does (the file read, parsed and checked against the
+// game's scenes and items), the save a game writes once its story is
+// finished, `rounds` times, each beside the floor: reading the same file and
+// parsing it with nlohmann, nothing else.
+LoadTimes measureLoadingSave(sf::RenderWindow& window, int rounds)
+{
+    const bench::TempFolder folder;
+    const auto settings = bench::defaultSettings();
+    settings->save((folder.path() / ".dzrg_config").string());
+    ResourceManager resources(bench::resourceFolder(), settings);
+    AudioLocator::_music = std::make_shared<MusicAudio>(resources);
+    AudioLocator::_sound = std::make_shared<SfxAudio>(resources);
+    LoadTimes times;
+    {
+        const auto game = std::make_shared<GameScreen>(resources, window);
+        if (luaL_dostring(game->getLuaState(), FinishedStory) != LUA_OK) {
+            throw std::runtime_error(std::string("the story could not be finished: ") + lua_tostring(game->getLuaState(), -1));
+        }
+        game->getPlayer()->setBalance(57.f);
+        if (!game->save()) {
+            throw std::runtime_error("the finished game could not be saved");
+        }
+        const auto file = *game->saveFile();
+        const auto checks = GameScreen::saveChecks(resources);
+        for (int round = 0; round < rounds; ++round) {
+            const Stopwatch ours;
+            const auto saved = file.read(checks);
+            times.ours.push_back(ours.stop().wall);
+            if (saved.scriptState.value(nlohmann::json::json_pointer("/story/finished"), false) != true) {
+                throw std::runtime_error("the save read back holds no finished story");
+            }
+            const Stopwatch floor;
+            std::ifstream stream(file.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+            const auto document = nlohmann::json::parse(bytes);
+            times.baseline.push_back(floor.stop().wall);
+            times.bytes = bytes.size();
+            if (!document.is_object()) {
+                throw std::runtime_error("the save is no JSON object");
+            }
+        }
+    }
+    AudioLocator::_music.reset();
+    AudioLocator::_sound.reset();
+    return times;
+}
+
+// The save game and load game rows.
+void measureSaves(sf::RenderWindow& window, bench::Results& results)
+{
+    const auto saving = measureSaving(window, 40);
+    const auto savingOurs = bench::summarize(saving.ours);
+    const auto savingFloor = bench::summarize(saving.baseline);
+    std::cout << fmt::format("save game: median {:.2f} ms (worst {:.2f} ms); the same {} bytes written plainly: "
+                             "median {:.2f} ms\n",
+        savingOurs.median, savingOurs.max, saving.bytes, savingFloor.median);
+    results.add("save game", "ms", savingOurs.median, savingFloor.median, "<= 1.5x",
+        fmt::format("{} saves of {} bytes; baseline: the same JSON written atomically", saving.ours.size(), saving.bytes));
+    const auto loading = measureLoadingSave(window, 40);
+    const auto loadingOurs = bench::summarize(loading.ours);
+    const auto loadingFloor = bench::summarize(loading.baseline);
+    std::cout << fmt::format("load game: median {:.3f} ms (worst {:.3f} ms); the same {} bytes read and parsed: "
+                             "median {:.3f} ms\n",
+        loadingOurs.median, loadingOurs.max, loading.bytes, loadingFloor.median);
+    results.add("load game", "ms", loadingOurs.median, loadingFloor.median, "<= 1.5x",
+        fmt::format("{} loads of a finished story's save ({} bytes); baseline: the file read and parsed with nlohmann",
+            loading.ours.size(), loading.bytes));
 }
 
 // ------------------------------------------------------------------ the baseline
@@ -588,6 +681,10 @@ int run(const Options& options, const std::string& program)
     bench::quietLogging();
     const auto window = openWindow();
     bench::Results results(options.results);
+    if (options.onlySaves) {
+        measureSaves(*window, results);
+        return 0;
+    }
 
     // As the player loads it, in a process that has loaded nothing before.
     const auto loading = loadWithLoadingScreen(*window, window);
@@ -669,14 +766,7 @@ int run(const Options& options, const std::string& program)
     results.add("loading screen: frame interval, median", "ms", intervals.median, plainIntervals.median, "<= 1.1x",
         frames);
     results.add("loading screen: frame interval, p99", "ms", intervals.p99, plainIntervals.p99, "<= 1.1x", frames);
-    const auto saving = measureSaving(*window, 40);
-    const auto savingOurs = bench::summarize(saving.ours);
-    const auto savingFloor = bench::summarize(saving.baseline);
-    std::cout << fmt::format("save game: median {:.2f} ms (worst {:.2f} ms); the same {} bytes written plainly: "
-                             "median {:.2f} ms\n",
-        savingOurs.median, savingOurs.max, saving.bytes, savingFloor.median);
-    results.add("save game", "ms", savingOurs.median, savingFloor.median, "<= 1.5x",
-        fmt::format("{} saves of {} bytes; baseline: the same JSON written atomically", saving.ours.size(), saving.bytes));
+    measureSaves(*window, results);
     results.addPlain("memory: peak resident after loading", "MiB", static_cast<double>(loading.peakKiB) / 1024.0,
         "< 350 MiB", fmt::format("resident {:.1f} MiB", static_cast<double>(loading.residentKiB) / 1024.0));
 

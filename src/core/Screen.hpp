@@ -50,6 +50,9 @@ public:
     virtual PollResult poll(const sf::Event& event);
     virtual UpdateResult update();
     virtual void close();
+    // Asked when the player closes the game's window: false keeps it open
+    // (a screen that could not save and was told to stay).
+    virtual bool confirmClose() { return true; }
 
     void addDrawable(std::shared_ptr<sf::Drawable> drawable);
     void clearDrawable();

@@ -12,7 +12,9 @@ namespace dz {
 void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Event& event)
 {
     if (event.type == sf::Event::Closed) {
-        window.close();
+        if (engine.confirmClose()) {
+            window.close();
+        }
         return;
     }
     if (FullscreenSwitch::handle(window, event, engine.getResourceManager().settings.get())) {

@@ -14,7 +14,9 @@ namespace dz {
 
 class GorbelEngine;
 
-// Handles one window event: a close request closes the window at once; F11
+// Handles one window event: a close request closes the window unless the
+// screen keeps it open (the game when its save failed and the player
+// chose to stay); F11
 // and Alt+Enter switch the game window to or from full screen; any other
 // event goes to the engine, and an exit request closes the window.
 void dispatchEvent(sf::RenderWindow& window, GorbelEngine& engine, const sf::Event& event);

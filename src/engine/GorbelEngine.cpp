@@ -141,6 +141,11 @@ PollResult GorbelEngine::poll(const sf::Event& event)
     return {};
 }
 
+bool GorbelEngine::confirmClose()
+{
+    return !screen || screen->confirmClose();
+}
+
 void GorbelEngine::update()
 {
     if (!screen) {

@@ -29,6 +29,8 @@ public:
     GorbelEngine& operator=(const GorbelEngine&) = delete;
 
     PollResult poll(const sf::Event& event);
+    // Whether the window may close now: the screen's say (Screen::confirmClose).
+    bool confirmClose();
     void update();
     void drawScreen();
     void changeScreen(std::uint16_t id);

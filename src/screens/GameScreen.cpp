@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <boost/filesystem/operations.hpp>
@@ -180,6 +181,15 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     , gameWorld(std::make_shared<GameWorld>())
     , runWindow(std::move(runWindow))
 {
+    if (const auto* settings = resourceManager.settings.get(); settings != nullptr && !settings->getFileName().empty()) {
+        saveLock = std::make_unique<SaveLock>(SaveLock::besideSettings(settings->getFileName()));
+        if (saveLock->mayNotSave()) {
+            startMessage = wrapped(fmt::format("Another Dabbo Zarvello is already playing with these settings "
+                                               "(process {}): this game will not be saved.",
+                                       saveLock->holder()),
+                MessageColumns);
+        }
+    }
     const PreloadScope preloading(resourceManager);
     initLuaState(lua->state(), *itemFactory, resourceManager);
 
@@ -314,39 +324,88 @@ Safety GameScreen::safety() const
 
 bool GameScreen::save()
 {
-    return saveTo(SaveSlot::Auto);
+    return attemptSave(SaveSlot::Auto).saved;
 }
 
 bool GameScreen::saveTo(SaveSlot slot)
+{
+    return attemptSave(slot).saved;
+}
+
+GameScreen::SaveAttempt GameScreen::attemptSave(SaveSlot slot)
 {
     if (slot == SaveSlot::Auto) {
         lastSave = clock.getElapsedTime();
     }
     const auto slots = saveSlots();
     if (!slots || player->getHealth() <= 0) {
-        return false;
+        return {};
     }
     const auto file = slots->file(slot);
     auto logger = log::initializeLogger("Engine");
+    if (saveLock && saveLock->mayNotSave()) {
+        logger->warn("the game is not saved: process {} holds '{}'", saveLock->holder(), saveLock->path());
+        return {};
+    }
     try {
         file.write(snapshot());
         logger->info("game saved to '{}'", file.path());
-        return true;
+        return {true, {}};
+    } catch (const std::system_error& error) {
+        logger->error("{}", error.what());
+        return {false, fmt::format("{} ('{}')", error.code().message(), file.path())};
     } catch (const std::exception& error) {
         logger->error("{}", error.what());
-        return false;
+        return {false, error.what()};
     }
+}
+
+bool GameScreen::mayLeave()
+{
+    if (loadRequested || leaving) {
+        return true;
+    }
+    const auto attempt = attemptSave(SaveSlot::Auto);
+    if (!attempt.failure.empty()) {
+        const auto question = fmt::format("The game could not be saved: {}. Quit anyway?", attempt.failure);
+        if (!showYesNo(lua->state(), *currentScene, wrapped(question, MessageColumns))) {
+            return false;
+        }
+        log::initializeLogger("Engine")->warn("the player leaves the game without a save");
+    }
+    leaving = true;
+    return true;
+}
+
+bool GameScreen::leaves(ScreenAction action, const boost::any& data)
+{
+    if (action == ScreenAction::Exit) {
+        return true;
+    }
+    const auto* screen = boost::any_cast<std::uint16_t>(&data);
+    return action == ScreenAction::ChangeScreen && screen != nullptr && *screen == screen_id::Intro;
+}
+
+bool GameScreen::confirmClose()
+{
+    return mayLeave();
 }
 
 void GameScreen::showOnStart(std::string message)
 {
-    startMessage = wrapped(message, MessageColumns);
+    // Said after why the saved game could not be loaded: that it will not be saved either.
+    const std::string lockMessage = std::exchange(startMessage, {});
+    startMessage = wrapped(message, MessageColumns) + (lockMessage.empty() ? "" : "\n\n" + lockMessage);
 }
 
 void GameScreen::close()
 {
-    if (!loadRequested) {
-        save();
+    // Left without being asked (a signal ends the game): no window can be
+    // shown any more, so a failed save is only logged.
+    if (!loadRequested && !leaving) {
+        if (const auto attempt = attemptSave(SaveSlot::Auto); !attempt.failure.empty()) {
+            log::initializeLogger("Engine")->error("the game is left without a save: {}", attempt.failure);
+        }
     }
     Screen::close();
 }
@@ -555,6 +614,9 @@ PollResult GameScreen::poll(const sf::Event& event)
         return PollResult{true, ScreenAction::None, {}};
     }
     PollResult result = currentScene->poll(event);
+    if (leaves(result.action, result.data) && !mayLeave()) {
+        return PollResult{true, ScreenAction::None, {}};
+    }
     if (result.action == ScreenAction::ChangeScene) {
         changeScene(boost::any_cast<std::string>(result.data));
     }
@@ -583,7 +645,10 @@ UpdateResult GameScreen::update()
         save();
     }
     gameWorld->update(clock.getElapsedTime());
-    const auto result = currentScene->update(clock.getElapsedTime());
+    auto result = currentScene->update(clock.getElapsedTime());
+    if (leaves(result.action, result.data) && !mayLeave()) {
+        result = {};
+    }
     showScriptErrors();
     return result;
 }

@@ -11,6 +11,7 @@
 #include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/SaveFile.hpp"
+#include "world/SaveLock.hpp"
 #include "world/SaveSlots.hpp"
 #include "world/SavedGame.hpp"
 
@@ -46,12 +47,16 @@ public:
     UpdateResult update() override;
     // Leaving the game (to the menu, by quitting or closing the window) saves it.
     void close() override;
+    // Closing the window saves first; when that fails the player is asked
+    // whether to quit anyway.
+    bool confirmClose() override;
 
     // The game as it stands, for a save.
     SavedGame snapshot() const;
     // Writes the snapshot to the autosave slot beside the settings file;
     // false (and logged) when there is no such file, the player has no
-    // health left or the file cannot be written.
+    // health left, another game holds the save lock or the file cannot be
+    // written.
     bool save();
     // Writes the snapshot into `slot`: the autosave (save), the quick save
     // of F5 or a slot the player chose; false (and logged) as save.
@@ -96,6 +101,16 @@ private:
     void createScenes();
     void changeScene(const std::string& name);
     void restore(const SavedGame& saved);
+    struct SaveAttempt {
+        bool saved = false;
+        std::string failure; // why writing failed; empty when it was not tried
+    };
+    SaveAttempt attemptSave(SaveSlot slot);
+    // Saves before the game is left. When that fails, a window asks whether
+    // to leave anyway; false keeps the player in the game.
+    bool mayLeave();
+    // Whether a scene's answer leaves the game (to the menu or out of it).
+    static bool leaves(ScreenAction action, const boost::any& data);
     // F5 and F9; true when the key was one of them.
     std::optional<PollResult> pollSaveKeys(const sf::Event& event);
     // F7 (load a chosen slot) and F8 (save into a chosen slot).
@@ -125,6 +140,10 @@ private:
     std::optional<sf::Time> lastHit;
     std::string startMessage;
     bool loadRequested = false;
+    // Saved (or the player chose to go without) on the way out already.
+    bool leaving = false;
+    // Empty without a settings file to put the save beside.
+    std::unique_ptr<SaveLock> saveLock;
     // Only in developer mode.
     std::unique_ptr<ErrorLine> errorLine;
 };

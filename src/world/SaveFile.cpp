@@ -1,5 +1,7 @@
 #include "world/SaveFile.hpp"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <boost/filesystem.hpp>
@@ -31,6 +34,32 @@ std::string utcStamp(std::chrono::system_clock::time_point when)
     std::array<char, 32> text{};
     const auto length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
     return std::string(text.data(), length);
+}
+
+// Why a save must not be written at `path`, or empty when it may. The write
+// renames a new file over the path (or over a link's target), which would
+// put a plain file in the place of a device, a pipe or a folder someone
+// linked there; only a regular file, or nothing yet, is replaced. A link to
+// a regular file is written through: the link stays and its target gets the
+// new save, as the settings file is treated.
+std::string refusalOf(const std::string& path)
+{
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        return {};
+    }
+    const bool link = S_ISLNK(own.st_mode);
+    switch (RegularFile::kindOf(path)) {
+    case RegularFile::Kind::Regular:
+        return {};
+    case RegularFile::Kind::Missing:
+        return link ? "it is a link that leads nowhere" : std::string();
+    case RegularFile::Kind::Folder:
+        return link ? "it is a link to a folder, not to a file" : "it is a folder, not a file";
+    case RegularFile::Kind::Other:
+        break;
+    }
+    return link ? "it is a link to a device or a pipe, not to a file" : "it is a device or a pipe, not a file";
 }
 
 } // namespace
@@ -84,6 +113,10 @@ SavedGame SaveFile::read(const SaveChecks& checks) const
 
 void SaveFile::write(const SavedGame& game) const
 {
+    if (const auto refusal = refusalOf(filePath); !refusal.empty()) {
+        throw std::runtime_error(
+            fmt::format("could not save the game to '{}': {}; it is left as it is", filePath, refusal));
+    }
     SaveNotes notes;
     const auto text = saveText(game, notes);
     for (const auto& note : notes.game) {

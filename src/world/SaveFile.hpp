@@ -42,6 +42,9 @@ public:
     // saveText; what had to change is logged, the scripts' values as script
     // errors naming their Game.state path); throws std::system_error naming
     // the file when it cannot be written, leaving the previous save as it was.
+    // A path that is (or links to) anything but a regular file is not
+    // touched: a std::runtime_error names it and says what it is. A link to a
+    // regular file stays a link and its target is replaced.
     void write(const SavedGame& game) const;
 
     // Moves an unusable file aside to "{path}.bad-{UTC time}" (such as

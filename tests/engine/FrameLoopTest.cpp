@@ -21,6 +21,11 @@ public:
         }
         return {};
     }
+    bool confirmClose() override
+    {
+        ++closeQuestions;
+        return closes;
+    }
     // Closes the window after a few frames, so a loop that does not stop on
     // its own still ends.
     dz::UpdateResult update() override
@@ -32,6 +37,8 @@ public:
     }
     int polls = 0;
     int updates = 0;
+    int closeQuestions = 0;
+    bool closes = true;
 };
 
 class FrameLoop : public ::testing::Test {
@@ -83,6 +90,20 @@ TEST_F(FrameLoop, CloseRequestClosesTheWindowWithoutAskingTheScreen)
     dz::dispatchEvent(*window, *engine, close);
     EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(screen().polls, 0);
+}
+
+// The game says no when its save failed and the player chose to stay.
+TEST_F(FrameLoop, CloseRequestKeepsTheWindowOpenWhenTheScreenSaysNo)
+{
+    sf::Event close{};
+    close.type = sf::Event::Closed;
+    screen().closes = false;
+    dz::dispatchEvent(*window, *engine, close);
+    EXPECT_TRUE(window->isOpen());
+    screen().closes = true;
+    dz::dispatchEvent(*window, *engine, close);
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_EQ(screen().closeQuestions, 2);
 }
 
 TEST_F(FrameLoop, ExitAnswerClosesTheWindowOtherEventsDoNot)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
@@ -22,7 +24,11 @@
 #include "support/SpriteSheet.hpp"
 #include "support/TempDir.hpp"
 #include "support/WindowResources.hpp"
+#include "settings/Settings.hpp"
+#include "ui/DescriptionText.hpp"
 #include "ui/Hud.hpp"
+#include "ui/OptionsWindow.hpp"
+#include "world/SaveLock.hpp"
 #include "world/Player.hpp"
 #include "world/Scene.hpp"
 
@@ -350,6 +356,154 @@ TEST_F(GameScreenTest, TheLoadingScreenHandsOverTheGameOrShowsWhyItCannot)
     const auto failure = dz::test::loadingFailure(log);
     EXPECT_NE(failure.find("could not be loaded"), std::string::npos) << failure;
     EXPECT_EQ(loading.poll(dz::test::keyReleased(sf::Keyboard::Space)).action, dz::ScreenAction::ChangeScreen);
+}
+
+// The game with a settings file, answering its windows as a player would:
+// the quit menu with `quitChoice`, the question after a failed save with
+// `saveAnswer`; every other window's text is kept in `shown`.
+class GameScreenLeavingTest : public GameScreenTest {
+protected:
+    // A settings file whose folder is a regular file: every save fails (as
+    // root too, where a read-only folder would not stop it).
+    void failEverySave()
+    {
+        folder.write("blocker", "not a folder");
+        settingsAt((folder / "blocker" / "settings.json").string());
+    }
+    void settingsAt(const std::string& file)
+    {
+        // Reading a settings file that cannot be there may say so; the name is kept.
+        try {
+            settings->load(file);
+        } catch (const std::exception&) {
+        }
+        ASSERT_EQ(settings->getFileName(), file);
+    }
+
+    std::unique_ptr<dz::GameScreen> buildAnswering()
+    {
+        auto game = std::make_unique<dz::GameScreen>(saving, canvas, dz::lua::Limits{}, [this](dz::ModalWindow& window) {
+            std::string message = window.getMessage().toAnsiString();
+            std::replace(message.begin(), message.end(), '\n', ' ');
+            auto* options = dynamic_cast<dz::OptionsWindow*>(&window);
+            unsigned choice = 0;
+            if (message.rfind("Do you want to quit", 0) == 0) {
+                choice = quitChoice;
+            } else if (message.find("could not be saved") != std::string::npos) {
+                asked.push_back(message);
+                choice = saveAnswer;
+            } else {
+                shown.push_back(message);
+            }
+            for (unsigned step = 0; options != nullptr && step < choice; ++step) {
+                options->nextSelection();
+            }
+        });
+        game->update();
+        return game;
+    }
+
+    std::shared_ptr<qor::Settings> settings = std::make_shared<qor::Settings>();
+    dz::ResourceManager saving{folder.path(), settings};
+    unsigned quitChoice = 2;
+    unsigned saveAnswer = 0;
+    std::vector<std::string> asked;
+    std::vector<std::string> shown;
+};
+
+TEST_F(GameScreenLeavingTest, AFailedSaveOnLeavingAsksAndYesLeavesWhileNoStays)
+{
+    struct Case {
+        const char* name;
+        unsigned quitChoice;   // 1 "Main Menu", 2 quit; 0: the window is closed instead
+        unsigned saveAnswer;   // 0 "Yes", 1 "No"
+        bool leaves;
+    };
+    const std::vector<Case> cases{
+        {"quit, yes", 2, 0, true},
+        {"quit, no", 2, 1, false},
+        {"main menu, yes", 1, 0, true},
+        {"main menu, no", 1, 1, false},
+        {"window closed, yes", 0, 0, true},
+        {"window closed, no", 0, 1, false},
+    };
+    failEverySave();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        quitChoice = testCase.quitChoice;
+        saveAnswer = testCase.saveAnswer;
+        asked.clear();
+        auto game = buildAnswering();
+        bool left = false;
+        if (testCase.quitChoice == 0) {
+            left = game->confirmClose();
+        } else {
+            const auto result = game->poll(keyPressed(sf::Keyboard::Escape));
+            EXPECT_TRUE(result.handled);
+            const auto expected = testCase.quitChoice == 1 ? dz::ScreenAction::ChangeScreen : dz::ScreenAction::Exit;
+            EXPECT_TRUE(result.action == expected || result.action == dz::ScreenAction::None);
+            left = result.action == expected;
+        }
+        EXPECT_EQ(left, testCase.leaves);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].rfind("The game could not be saved: Not a directory ('", 0), 0u) << asked[0];
+        EXPECT_THAT(asked[0], ::testing::EndsWith("). Quit anyway?"));
+        if (!testCase.leaves) {
+            // Still playing: the next try asks again.
+            EXPECT_FALSE(game->confirmClose());
+            EXPECT_EQ(asked.size(), 2u);
+        }
+    }
+}
+
+// A signal ends the game without asking: the engine closes the screen with
+// no window left to show, so the failure is only logged.
+TEST_F(GameScreenLeavingTest, AFailedSaveWhenEndedWithoutAskingIsLoggedNotAsked)
+{
+    failEverySave();
+    auto game = buildAnswering();
+    dz::test::LogCapture log("Engine");
+    game->close();
+    EXPECT_TRUE(asked.empty());
+    const auto errors = log.at("error");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.rfind("the game is left without a save: Not a directory ('", 0) == 0;
+    })) << ::testing::PrintToString(errors);
+}
+
+TEST_F(GameScreenLeavingTest, ASaveThatWorksLeavesWithoutAQuestionAndIsNotWrittenTwice)
+{
+    settingsAt((folder / "settings.json").string());
+    auto game = buildAnswering();
+    dz::test::LogCapture log("Engine");
+    EXPECT_TRUE(game->confirmClose());
+    game->close();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(boost::filesystem::is_regular_file(folder / dz::SaveFile::FileName));
+    const auto lines = log.at("info");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.rfind("game saved to", 0) == 0; }),
+        1);
+}
+
+TEST_F(GameScreenLeavingTest, ASecondGameOnTheSameSettingsIsToldAndDoesNotSave)
+{
+    settingsAt((folder / "settings.json").string());
+    const dz::SaveLock first((folder / dz::SaveLock::FileName).string());
+    ASSERT_EQ(first.state(), dz::SaveLock::State::Held);
+    auto game = buildAnswering();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Another Dabbo Zarvello is already playing with these settings (process " +
+                            std::to_string(::getpid()) + "): this game will not be saved.");
+    game->poll(keyPressed(sf::Keyboard::F5));
+    EXPECT_EQ(game->getCurrentScene()->getDescriptionText().getCaption().getString().toAnsiString(),
+        "The game could not be saved (see the log).");
+    // Leaving neither saves nor asks: the player was told at the start.
+    EXPECT_TRUE(game->confirmClose());
+    game->close();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(boost::filesystem::exists(folder / dz::SaveFile::FileName));
+    EXPECT_EQ(folder.read(dz::SaveLock::FileName), std::to_string(::getpid()) + "\n");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "world/SaveFile.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,7 +13,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "settings/Settings.hpp"
+#include "support/Fifo.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -247,6 +253,110 @@ TEST(SaveFile, TheSaveLiesBesideTheSettingsFile)
     const auto file = dz::SaveFile::ofSettings(&settings);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->path(), expected);
+}
+
+// What a path is, without following a link: its type bits and, for a link,
+// where it points.
+std::string shapeOf(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return "nothing";
+    }
+    std::string shape = std::to_string(info.st_mode & S_IFMT);
+    if (S_ISLNK(info.st_mode)) {
+        shape += " -> " + boost::filesystem::read_symlink(path).string();
+    }
+    return shape;
+}
+
+TEST(SaveFile, WhatIsNoRegularFileIsRefusedAndLeftAsItWas)
+{
+    struct Case {
+        const char* name;
+        // Makes what lies at the save's path; false when this machine cannot.
+        std::function<bool(const TempDir&, const std::string& save)> make;
+        const char* said;
+    };
+    const auto fifo = [](const std::string& path) { return dz::test::makeFifo(path); };
+    const auto device = [](const std::string& path) {
+        // The same device numbers as /dev/null, but a node of the test's own:
+        // the machine's is never put at risk.
+        return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    };
+    const auto link = [](const std::string& target, const std::string& save) {
+        boost::system::error_code error;
+        boost::filesystem::create_symlink(target, save, error);
+        return !error;
+    };
+    const std::vector<Case> cases{
+        {"a FIFO", [&](const TempDir&, const std::string& save) { return fifo(save); }, "a device or a pipe"},
+        {"a device", [&](const TempDir&, const std::string& save) { return device(save); }, "a device or a pipe"},
+        {"a link to a FIFO",
+            [&](const TempDir& folder, const std::string& save) {
+                return fifo((folder / "pipe").string()) && link((folder / "pipe").string(), save);
+            },
+            "a link to a device or a pipe"},
+        {"a link to a device",
+            [&](const TempDir& folder, const std::string& save) {
+                return device((folder / "null").string()) && link((folder / "null").string(), save);
+            },
+            "a link to a device or a pipe"},
+        {"a link to a folder",
+            [&](const TempDir& folder, const std::string& save) {
+                folder.write("saves/keep.txt", "kept");
+                return link((folder / "saves").string(), save);
+            },
+            "a link to a folder"},
+        {"a link that leads nowhere",
+            [&](const TempDir& folder, const std::string& save) { return link((folder / "gone").string(), save); },
+            "a link that leads nowhere"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDir folder;
+        const auto path = (folder / dz::SaveFile::FileName).string();
+        if (!testCase.make(folder, path)) {
+            // Making device nodes needs a privilege the test may lack.
+            std::cout << "(skipped " << testCase.name << ": cannot be made here)\n";
+            continue;
+        }
+        auto before = entries(folder.path());
+        std::sort(before.begin(), before.end());
+        std::vector<std::string> shapes;
+        for (const auto& name : before) {
+            shapes.push_back(shapeOf((folder / name).string()));
+        }
+        try {
+            dz::SaveFile(path).write(gameWith(80));
+            ADD_FAILURE() << "write did not refuse";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("could not save the game to '" + path + "'"));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(testCase.said));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("left as it is"));
+        }
+        // Nothing replaced, nothing added, nothing left behind.
+        auto after = entries(folder.path());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+        for (std::size_t index = 0; index < before.size() && index < after.size(); ++index) {
+            EXPECT_EQ(shapeOf((folder / after[index]).string()), shapes[index]) << after[index];
+        }
+    }
+}
+
+TEST(SaveFile, ALinkToAFileStaysALinkAndItsTargetGetsTheSave)
+{
+    TempDir folder;
+    const auto target = folder.write("elsewhere/my-save.json", "{}");
+    const auto path = (folder / dz::SaveFile::FileName).string();
+    boost::filesystem::create_symlink(target, path);
+    const dz::SaveFile file(path);
+    file.write(gameWith(42));
+    EXPECT_TRUE(boost::filesystem::is_symlink(path));
+    EXPECT_EQ(boost::filesystem::read_symlink(path), target);
+    EXPECT_EQ(nlohmann::json::parse(folder.read("elsewhere/my-save.json")), dz::toJson(gameWith(42)));
+    EXPECT_EQ(file.read(AnyName).health, 42);
 }
 
 } // namespace
