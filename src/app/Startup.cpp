@@ -29,6 +29,7 @@
 #include "core/SettingsKeys.hpp"
 #include "core/ShutdownRequest.hpp"
 #include "engine/FrameLoop.hpp"
+#include "ui/TextScale.hpp"
 
 namespace po = boost::program_options;
 
@@ -41,6 +42,9 @@ std::shared_ptr<qor::Settings> registerSettings()
     settings->registerBool(dz::keys::MusicLogging, false);
     settings->registerBool(dz::keys::SfxLogging, false);
     settings->registerBool(dz::keys::Fullscreen, true);
+    settings->registerNumber<unsigned int>(
+        dz::keys::TextSize, 100, std::make_shared<qor::EnumValidator>(dz::textSizeChoices()));
+    settings->registerBool(dz::keys::SoundCaptions, false);
     return settings;
 }
 
