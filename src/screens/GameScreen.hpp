@@ -8,6 +8,7 @@
 #include "core/Clock.hpp"
 #include "core/Screen.hpp"
 #include "bridge/Interpreter.hpp"
+#include "audio/SoundCaptions.hpp"
 #include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/SaveFile.hpp"
@@ -18,6 +19,7 @@ struct lua_State;
 namespace dz {
 
 class ErrorLine;
+class SoundCaptionLines;
 class GameWorld;
 class Hud;
 class ItemFactory;
@@ -93,6 +95,8 @@ private:
     void reloadContent();
     // Developer mode: the latest script error in red at the bottom.
     void showScriptErrors();
+    // Reads the captions file and starts listening for the sounds played.
+    void startSoundCaptions();
 
     std::shared_ptr<Scene> currentScene;
     std::map<std::string, std::shared_ptr<Scene>> scenes;
@@ -110,6 +114,9 @@ private:
     bool loadRequested = false;
     // Only in developer mode.
     std::unique_ptr<ErrorLine> errorLine;
+    // Only with sound captions switched on.
+    std::unique_ptr<SoundCaptionLines> soundCaptionLines;
+    SoundCaptions soundCaptions;
 };
 
 } // namespace dz
