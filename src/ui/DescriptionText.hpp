@@ -36,7 +36,12 @@ public:
     const sf::RectangleShape& getBox() const { return *box; }
 
 private:
+    // Just under the HUD's bar, which grows with the text size.
+    float captionTop() const;
+
     sf::Font font;
+    // The player's text size.
+    float scale = 1.0F;
     std::string shownText;
     std::shared_ptr<sf::Text> caption;
     std::shared_ptr<sf::RectangleShape> box;

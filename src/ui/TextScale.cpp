@@ -41,4 +41,21 @@ unsigned scaledTextSize(unsigned size, float scale)
     return static_cast<unsigned>(std::lround(static_cast<float>(size) * scale));
 }
 
+std::vector<unsigned> scaledSteps(const std::vector<unsigned>& steps, float scale)
+{
+    std::vector<unsigned> sizes;
+    for (const auto size : steps) {
+        const auto scaled = scaledTextSize(size, scale);
+        if (sizes.empty() || scaled < sizes.back()) {
+            sizes.push_back(scaled);
+        }
+    }
+    for (const auto size : steps) {
+        if (size < sizes.back()) {
+            sizes.push_back(size);
+        }
+    }
+    return sizes;
+}
+
 } // namespace dz

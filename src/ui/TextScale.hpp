@@ -20,4 +20,9 @@ float textScaleOf(const qor::Settings* settings);
 // A character size designed as `size`, at `scale`, rounded to whole pixels.
 unsigned scaledTextSize(unsigned size, float scale);
 
+// The sizes a text steps down through to fit its box, largest first: the
+// designed `steps` at `scale`, then the designed ones below the smallest of
+// those, so a large text size still shrinks as far as the designed one would.
+std::vector<unsigned> scaledSteps(const std::vector<unsigned>& steps, float scale);
+
 } // namespace dz
