@@ -17,6 +17,8 @@ const std::string DefaultFile = "{\n"
                                 "    \"audio.volume.sfx\": 100,\n"
                                 "    \"logs.music.enabled\": false,\n"
                                 "    \"logs.sfx.enabled\": false,\n"
+                                "    \"ui.captions.sounds\": false,\n"
+                                "    \"ui.text.size\": 100,\n"
                                 "    \"video.fullscreen\": true\n"
                                 "}";
 
