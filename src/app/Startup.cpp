@@ -30,6 +30,7 @@
 #include "core/SettingsKeys.hpp"
 #include "core/ShutdownRequest.hpp"
 #include "engine/FrameLoop.hpp"
+#include "ui/TextScale.hpp"
 
 namespace po = boost::program_options;
 
@@ -43,6 +44,13 @@ std::shared_ptr<qor::Settings> registerSettings()
     settings->registerBool(dz::keys::SfxLogging, false);
     settings->registerBool(dz::keys::Fullscreen, true);
     dz::registerKeyBindings(*settings);
+    settings->registerNumber<unsigned int>(
+        dz::keys::TextSize, 100, std::make_shared<qor::EnumValidator>(dz::textSizeChoices()));
+    settings->registerBool(dz::keys::SoundCaptions, false);
+    // Like the key bindings: a new settings file still holds only the five
+    // keys it always had, until the player changes one of these.
+    settings->writeOnlyWhenChanged(dz::keys::TextSize);
+    settings->writeOnlyWhenChanged(dz::keys::SoundCaptions);
     return settings;
 }
 

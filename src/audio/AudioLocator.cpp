@@ -6,6 +6,7 @@ namespace dz {
 
 std::shared_ptr<IAudio> AudioLocator::_music;
 std::shared_ptr<IAudio> AudioLocator::_sound;
+std::function<void(const std::string&, SoundSide)> AudioLocator::heard;
 
 namespace {
 
@@ -25,6 +26,14 @@ IAudio& AudioLocator::music()
 IAudio& AudioLocator::sound()
 {
     return _sound ? *_sound : silence();
+}
+
+void AudioLocator::playSound(const std::string& name, SoundSide side)
+{
+    sound().play(name);
+    if (heard) {
+        heard(name, side);
+    }
 }
 
 } // namespace dz

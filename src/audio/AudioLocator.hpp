@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "audio/IAudio.hpp"
+#include "audio/SoundCaptions.hpp"
 
 struct luaL_Reg;
 
@@ -17,6 +20,11 @@ public:
     // The installed services, or a silent one while none is installed.
     static IAudio& music();
     static IAudio& sound();
+
+    // Plays a sound effect the player should notice and tells `heard`,
+    // which the game screen sets to caption it; `side` is where it comes from.
+    static void playSound(const std::string& name, SoundSide side = SoundSide::None);
+    static std::function<void(const std::string& name, SoundSide side)> heard;
 
     // The scripts' tables Audio.Music and Audio.Sound.
     static const luaL_Reg MusicLuaMethods[];

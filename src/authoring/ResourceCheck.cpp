@@ -1,5 +1,7 @@
 #include "authoring/ResourceCheck.hpp"
 
+#include "audio/SoundCaptions.hpp"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -749,6 +751,23 @@ void ResourceCheck::checkScripts(const std::set<std::string>& scenes)
     }
 }
 
+void ResourceCheck::checkSoundCaptions()
+{
+    // Without the file no sound is captioned, which is not wrong.
+    const auto json = readJson(SoundCaptions::FileName, false);
+    if (!json) {
+        return;
+    }
+    try {
+        const auto captions = SoundCaptions::parse(json->dump());
+        for (const auto& [name, caption] : captions.entries()) {
+            needFile(name, SoundCaptions::FileName, 0, "captioned sound");
+        }
+    } catch (const std::invalid_argument& error) {
+        problem(SoundCaptions::FileName, error.what());
+    }
+}
+
 ContentReport ResourceCheck::run()
 {
     report = {};
@@ -769,6 +788,7 @@ ContentReport ResourceCheck::run()
         }
     }
     checkScripts(scenes);
+    checkSoundCaptions();
     report.filesChecked = checkedFiles.size();
     return report;
 }

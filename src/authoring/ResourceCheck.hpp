@@ -85,6 +85,8 @@ private:
     void checkPlacedItems(const std::string& file, const nlohmann::json& map, sf::Vector2f tiles);
     void checkTraffic(const std::string& file, const nlohmann::json& map, sf::Vector2f tiles);
     void checkScripts(const std::set<std::string>& scenes);
+    // Every sound the captions file names must exist.
+    void checkSoundCaptions();
     // Names in string literals: sounds and music that must exist, item
     // types scripts make or look for.
     void checkScriptLiterals(const std::string& file);

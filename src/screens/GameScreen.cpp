@@ -26,6 +26,9 @@
 #include "world/SceneNames.hpp"
 #include "ui/DescriptionText.hpp"
 #include "ui/ErrorLine.hpp"
+#include "audio/AudioLocator.hpp"
+#include "core/SettingsKeys.hpp"
+#include "ui/SoundCaptionLines.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/Hud.hpp"
 #include "ui/LoadGameWindow.hpp"
@@ -212,6 +215,9 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     lastHealth = player->getHealth();
     if (DevMode::enabled()) {
         errorLine = std::make_unique<ErrorLine>(resourceManager, target);
+    }
+    if (resourceManager.settings && resourceManager.settings->value(keys::SoundCaptions, false)) {
+        startSoundCaptions();
     }
     currentScene->enter();
 }
@@ -454,6 +460,9 @@ GameScreen::~GameScreen()
     } catch (const std::exception& error) {
         log::initializeLogger("Scene")->error("leaving the game: {}", error.what());
     }
+    if (soundCaptionLines) {
+        AudioLocator::heard = nullptr;
+    }
     // Scripts may hold windows over the scenes and items of the factory, so
     // the interpreter goes before them.
     lua.reset();
@@ -588,6 +597,25 @@ void GameScreen::reloadContent()
     }
 }
 
+void GameScreen::startSoundCaptions()
+{
+    try {
+        if (auto json = resourceManager.getJson(SoundCaptions::FileName)) {
+            soundCaptions = SoundCaptions::parse(json->dump());
+        } else {
+            log::initializeLogger("Audio")->warn("{} is missing: no sound is captioned", SoundCaptions::FileName);
+        }
+    } catch (const std::exception& error) {
+        log::initializeLogger("Audio")->error("{}: {}; no sound is captioned", SoundCaptions::FileName, error.what());
+    }
+    soundCaptionLines = std::make_unique<SoundCaptionLines>(resourceManager, target);
+    AudioLocator::heard = [this](const std::string& name, SoundSide side) {
+        if (const auto caption = soundCaptions.captionFor(name, side)) {
+            soundCaptionLines->heard(*caption, clock.getElapsedTime());
+        }
+    };
+}
+
 void GameScreen::showScriptErrors()
 {
     if (!errorLine) {
@@ -650,16 +678,24 @@ UpdateResult GameScreen::update()
         result = {};
     }
     showScriptErrors();
+    if (soundCaptionLines) {
+        soundCaptionLines->update(clock.getElapsedTime());
+    }
     return result;
 }
 
 void GameScreen::draw()
 {
     currentScene->draw();
-    if (errorLine) {
+    if (errorLine || soundCaptionLines) {
         const auto view = target.getView();
         target.setView(canvasView(target));
-        errorLine->draw();
+        if (soundCaptionLines) {
+            soundCaptionLines->draw();
+        }
+        if (errorLine) {
+            errorLine->draw();
+        }
         target.setView(view);
     }
 }

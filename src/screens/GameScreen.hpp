@@ -8,6 +8,7 @@
 #include "core/Clock.hpp"
 #include "core/Screen.hpp"
 #include "bridge/Interpreter.hpp"
+#include "audio/SoundCaptions.hpp"
 #include "ui/ModalWindow.hpp"
 #include "world/ItemInfo.hpp"
 #include "world/SaveFile.hpp"
@@ -20,6 +21,7 @@ struct lua_State;
 namespace dz {
 
 class ErrorLine;
+class SoundCaptionLines;
 class GameWorld;
 class Hud;
 class ItemFactory;
@@ -122,6 +124,8 @@ private:
     void reloadContent();
     // Developer mode: the latest script error in red at the bottom.
     void showScriptErrors();
+    // Reads the captions file and starts listening for the sounds played.
+    void startSoundCaptions();
 
     std::shared_ptr<Scene> currentScene;
     std::map<std::string, std::shared_ptr<Scene>> scenes;
@@ -146,6 +150,9 @@ private:
     std::unique_ptr<SaveLock> saveLock;
     // Only in developer mode.
     std::unique_ptr<ErrorLine> errorLine;
+    // Only with sound captions switched on.
+    std::unique_ptr<SoundCaptionLines> soundCaptionLines;
+    SoundCaptions soundCaptions;
 };
 
 } // namespace dz

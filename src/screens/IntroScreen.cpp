@@ -13,6 +13,7 @@
 #include "core/Letterbox.hpp"
 #include "core/ScreenIds.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/TextScale.hpp"
 #include "ui/OptionsWindow.hpp"
 #include "ui/TextFit.hpp"
 #include "ui/LoadGameWindow.hpp"
@@ -21,6 +22,9 @@
 namespace dz {
 
 namespace {
+
+// The menu entries' designed size, before the player's text size.
+constexpr unsigned MenuSize = 40;
 
 constexpr const char* MenuFont = "fonts/pricedown.ttf";
 constexpr const char* IntroMusic = "music/intro.wav";
@@ -108,7 +112,7 @@ IntroScreen::IntroScreen(ResourceManager& resourceManager, sf::RenderTarget& tar
     }
     float y = 300.f;
     for (const auto& item : menuItems) {
-        item->setCharacterSize(40);
+        item->setCharacterSize(scaledTextSize(MenuSize, textScaleOf(resourceManager.settings.get())));
         item->setPosition(width - item->getLocalBounds().width - 50.f, y);
         item->setOutlineColor(sf::Color::Black);
         item->setOutlineThickness(5.f);

@@ -18,6 +18,7 @@
 #include "resources/KeyBindingSettings.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
+#include "ui/TextScale.hpp"
 
 namespace dz {
 
@@ -40,6 +41,14 @@ sf::FloatRect areaOf(const gui::Widget& widget)
         return box->getFullArea();
     }
     return {widget.getPosition(), widget.getSize()};
+}
+
+// The text size and caption controls stand under the full-screen box.
+constexpr float AccessTop = 450.f;
+
+std::string textSizeLabel(unsigned percent)
+{
+    return fmt::format("Text size {} %", percent);
 }
 
 std::string volumeText(float value)
@@ -145,7 +154,34 @@ void SettingsScreen::initGui()
     controlsButton->setPosition(left, 410.f);
     controlsButton->onPress.connect([this] { openControls(); });
     gui->add(controlsButton);
+
+    addAccessControls(left);
     fitToCanvas();
+}
+
+void SettingsScreen::addAccessControls(float left)
+{
+    const auto& settings = *resourceManager.settings;
+    shownTextSize = static_cast<unsigned>(std::lround(textScaleOf(&settings) * 100.f));
+    textSizeButton = gui::Button::create(textSizeLabel(shownTextSize));
+    textSizeButton->setSize(200.f, 30.f);
+    textSizeButton->setPosition(left, AccessTop);
+    // Each press takes the next size, after the largest the smallest again.
+    textSizeButton->onPress.connect([this] {
+        const auto choices = textSizeChoices();
+        auto next = std::find(choices.begin(), choices.end(), std::to_string(shownTextSize));
+        next = (next == choices.end() || next + 1 == choices.end()) ? choices.begin() : next + 1;
+        shownTextSize = static_cast<unsigned>(std::stoul(*next));
+        textSizeButton->setText(textSizeLabel(shownTextSize));
+    });
+    gui->add(textSizeButton);
+
+    soundCaptionsCheckBox = gui::CheckBox::create("Sound captions");
+    soundCaptionsCheckBox->setPosition(left, AccessTop + 45.f);
+    soundCaptionsCheckBox->setChecked(settings.value(keys::SoundCaptions, false));
+    soundCaptionsCheckBox->setTextSize(20);
+    soundCaptionsCheckBox->setTextColor(sf::Color(255, 255, 255, 255));
+    gui->add(soundCaptionsCheckBox);
 }
 
 void SettingsScreen::placeTitle(float scale)
@@ -254,6 +290,8 @@ void SettingsScreen::writeSettings()
     settings.set(keys::SfxVolume, volumeText(sfxSlider->getValue()));
     settings.set(keys::Fullscreen, fullscreenCheckBox->isChecked() ? "true" : "false");
     storeKeyBindings(edited, settings);
+    settings.set(keys::TextSize, std::to_string(shownTextSize));
+    settings.set(keys::SoundCaptions, soundCaptionsCheckBox->isChecked() ? "true" : "false");
     settings.save();
     KeyBindings::setCurrent(edited);
 }

@@ -19,7 +19,8 @@
 
 namespace dz {
 
-// Music and sound-effect volumes and the full-screen switch. OK saves them to
+// Music and sound-effect volumes, the full-screen switch, the text size and
+// the sound captions. OK saves them to
 // the settings file, Cancel or Escape leave without saving; either way the
 // intro screen comes next, which applies the volumes. When the file cannot be
 // written the screen stays, says why, and keeps the settings as they were.
@@ -58,6 +59,9 @@ public:
     std::optional<Action> waitingFor() const { return waiting; }
     void openControls();
     void closeControls();
+    // Shows "Text size {} %"; each press takes the next size.
+    const gui::Button::Ptr& getTextSizeButton() const { return textSizeButton; }
+    const gui::CheckBox::Ptr& getSoundCaptionsCheckBox() const { return soundCaptionsCheckBox; }
     // The line that tells what went wrong; none until something has.
     const gui::Label::Ptr& getProblemLabel() const { return problemLabel; }
 
@@ -67,6 +71,8 @@ private:
     // Moves the widgets up on a canvas too short for them where they are designed to stand.
     void fitToCanvas();
     void writeSettings();
+    // The text size and sound caption controls, under the full-screen box.
+    void addAccessControls(float left);
     void leave();
     void showProblem(const std::string& text);
     // Ticks or clears the box when the stored full-screen mode has changed
@@ -100,6 +106,10 @@ private:
     std::optional<sf::Keyboard::Key> heldWhenAsked;
     // The release of the key just bound belongs to the press that bound it.
     std::optional<sf::Keyboard::Key> swallowRelease;
+    gui::Button::Ptr textSizeButton;
+    gui::CheckBox::Ptr soundCaptionsCheckBox;
+    // The text size in percent the button shows, saved by OK.
+    unsigned shownTextSize = 100;
     // The stored full-screen mode the box last took over.
     bool shownFullscreen = true;
     std::shared_ptr<sf::Text> title;

@@ -66,9 +66,14 @@ int AudioLocator_cacheSound(lua_State* L)
     return cache<&AudioLocator::sound>(L);
 }
 
+// Through the locator, so a sound a script plays can be captioned.
 int AudioLocator_playSound(lua_State* L)
 {
-    return forward<&AudioLocator::sound, &IAudio::play>(L);
+    const std::string name = lua::stringArgument(L, 1);
+    if (!name.empty()) {
+        AudioLocator::playSound(name);
+    }
+    return 0;
 }
 
 int AudioLocator_stopSound(lua_State* L)

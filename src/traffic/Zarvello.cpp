@@ -256,7 +256,7 @@ void Zarvello::collide(Vehicle& vehicle)
     }
     lastHit = now;
     getPlayer()->reduceHealth(vehicle.getDamage());
-    AudioLocator::sound().play(vehicle.getHornSound());
+    AudioLocator::playSound(vehicle.getHornSound(), sideOf(getPlayer()->getPosition(), vehicle.getPosition()));
     if (!showCarWarning) {
         getDescriptionText().setText("Ouch!!!!");
         flashFrom = now;

@@ -4,6 +4,7 @@
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/TextFit.hpp"
+#include "ui/TextScale.hpp"
 
 #include <tuple>
 #include <utility>
@@ -18,11 +19,14 @@ constexpr float PaddingX = 10.0F;
 constexpr float PaddingY = 5.0F;
 constexpr unsigned CharacterSize = 25;
 constexpr unsigned SmallestSize = 12;
+// The HUD's bar, which grows with the text size; the caption stays under it.
+constexpr float HudBarHeight = 60.0F;
 
 } // namespace
 
 DescriptionText::DescriptionText(ResourceManager& resources, sf::RenderTarget& renderTarget)
-    : Screen(resources, renderTarget), caption(std::make_shared<sf::Text>()),
+    : Screen(resources, renderTarget), scale(textScaleOf(resources.settings.get())),
+      caption(std::make_shared<sf::Text>()),
       box(std::make_shared<sf::RectangleShape>(sf::Vector2f{0.0F, 0.0F}))
 {
     box->setFillColor(BoxColour);
@@ -31,7 +35,7 @@ DescriptionText::DescriptionText(ResourceManager& resources, sf::RenderTarget& r
         font = std::move(*loaded);
     }
     caption->setFont(font);
-    caption->setCharacterSize(CharacterSize);
+    caption->setCharacterSize(scaledTextSize(CharacterSize, scale));
     caption->setFillColor(sf::Color::Yellow);
     addDrawable(caption);
 }
@@ -86,7 +90,8 @@ void DescriptionText::layout(const std::string& text)
     const auto canvas = canvasSize(target);
     // The box keeps the canvas margin on every side it could reach.
     const float width = static_cast<float>(canvas.x) - 2.0F * (PaddingX + CanvasMargin);
-    const float height = static_cast<float>(canvas.y) - CaptionTop - PaddingY - CanvasMargin;
+    const float top = captionTop();
+    const float height = static_cast<float>(canvas.y) - top - PaddingY - CanvasMargin;
     const sf::String full = fromUtf8(text);
     // Each size is measured, not laid out: building the glyphs of a long
     // caption at every size would cost more than the wrapping.
@@ -97,17 +102,23 @@ void DescriptionText::layout(const std::string& text)
         const auto bounds = measure.bounds(shown);
         return std::pair{shown, bounds.top + bounds.height};
     };
-    auto [shown, bottom] = fitted(CharacterSize);
-    for (unsigned size = CharacterSize; size > SmallestSize && bottom > height;) {
+    const unsigned largest = scaledTextSize(CharacterSize, scale);
+    auto [shown, bottom] = fitted(largest);
+    for (unsigned size = largest; size > SmallestSize && bottom > height;) {
         --size;
         std::tie(shown, bottom) = fitted(size);
     }
     caption->setString(shown);
     const auto half = static_cast<float>(canvas.x / 2);
-    caption->setPosition(half - caption->getGlobalBounds().width / 2.0F, CaptionTop);
+    caption->setPosition(half - caption->getGlobalBounds().width / 2.0F, top);
     const auto bounds = caption->getGlobalBounds();
     box->setSize({bounds.width + 2.0F * PaddingX, bounds.height + 2.0F * PaddingY});
     box->setPosition(bounds.left - PaddingX, bounds.top - PaddingY);
+}
+
+float DescriptionText::captionTop() const
+{
+    return CaptionTop + HudBarHeight * (scale - 1.0F);
 }
 
 std::string DescriptionText::text() const

@@ -47,12 +47,17 @@ public:
     const sf::RectangleShape& getBox() const { return *box; }
 
 private:
+    // Just under the HUD's bar, which grows with the text size.
+    float captionTop() const;
+
     sf::Font font;
     // Writes `text` into the box, fitted to the canvas.
     void layout(const std::string& text);
     // Shows the prompt or the caption, whichever has the line.
     void refresh();
 
+    // The player's text size.
+    float scale = 1.0F;
     std::string shownText;
     bool captionVisible = false;
     bool scriptCaption = false;

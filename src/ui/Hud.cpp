@@ -5,6 +5,7 @@
 #include "resources/ResourceManager.hpp"
 #include "ui/GameWorld.hpp"
 #include "ui/TextFit.hpp"
+#include "ui/TextScale.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,14 @@ constexpr float FullSizeWidth = 1024.0F;
 constexpr float SmallestScale = 0.6F;
 // Clear space between the zone name and the texts beside it.
 constexpr float ZoneGap = 12.0F;
+constexpr float BarHeight = 60.0F;
+constexpr float CashTop = 30.0F;
+constexpr float TimeTop = 21.5F;
+// Health below this is in the red band, and says so in words too, for
+// players who do not tell red from green or yellow.
+constexpr unsigned LowHealth = 40;
+const sf::Color CueColour{255, 255, 255, 255};
+constexpr float CueGap = 8.0F;
 
 std::shared_ptr<sf::Text> makeText(const sf::Font& font, unsigned size, sf::Vector2f position)
 {
@@ -43,10 +52,12 @@ Hud::Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared
     : Screen(resources, renderTarget), bar(std::make_shared<sf::RectangleShape>()), gameWorld(std::move(gameWorld))
 {
     const auto width = static_cast<float>(canvasSize(target).x);
-    textScale = std::clamp(width / FullSizeWidth, SmallestScale, 1.0F);
+    // The player's text size grows the bar with the texts, so both rows stay inside it.
+    rowScale = textScaleOf(resourceManager.settings.get());
+    textScale = std::clamp(width / FullSizeWidth, SmallestScale, 1.0F) * rowScale;
     bar->setFillColor(BarColour);
     bar->setPosition(5.0F, 2.0F);
-    bar->setSize({width - 10.0F, 60.0F});
+    bar->setSize({width - 10.0F, BarHeight * rowScale});
     addDrawable(bar);
 
     auto loaded = resourceManager.load<sf::Font>("fonts/mono_bold.ttf");
@@ -59,9 +70,13 @@ Hud::Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared
     addDrawable(zoneText);
     healthText = makeText(font, scaled(StatusSize), {10.0F, 2.5F});
     addDrawable(healthText);
-    cashText = makeText(font, scaled(StatusSize), {10.0F, 30.0F});
+    cashText = makeText(font, scaled(StatusSize), {10.0F, CashTop * rowScale});
     addDrawable(cashText);
+    healthCue = makeText(font, scaled(StatusSize), {10.0F, 2.5F});
+    healthCue->setFillColor(CueColour);
     createCalendarWidgets();
+    // Drawn after the texts the bar had before it.
+    addDrawable(healthCue);
     setVisible(visible);
 }
 
@@ -103,7 +118,7 @@ void Hud::placeCalendar()
     const float timeWidth = timeText->getGlobalBounds().width;
     const float dateX = width - (dateWidth + 20.0F);
     dateText->setPosition(dateX, 2.5F);
-    timeText->setPosition(dateX + dateWidth / 2.0F - timeWidth / 2.0F, 21.5F);
+    timeText->setPosition(dateX + dateWidth / 2.0F - timeWidth / 2.0F, TimeTop * rowScale);
     placeZone();
 }
 
@@ -134,7 +149,7 @@ void Hud::placeZone()
     const auto barBounds = bar->getGlobalBounds();
     float left = barBounds.left;
     float right = barBounds.left + barBounds.width;
-    for (const auto* text : {healthText.get(), cashText.get()}) {
+    for (const auto* text : {healthText.get(), healthCue.get(), cashText.get()}) {
         if (!text->getString().isEmpty()) {
             const auto bounds = text->getGlobalBounds();
             left = std::max(left, bounds.left + bounds.width);
@@ -168,7 +183,10 @@ void Hud::setHealth(unsigned health)
         return;
     }
     healthText->setString(fmt::format("Health: {}", health));
-    if (health < 40) {
+    healthCue->setString(health < LowHealth ? "! LOW" : "");
+    const auto healthBounds = healthText->getGlobalBounds();
+    healthCue->setPosition(healthBounds.left + healthBounds.width + CueGap, healthText->getPosition().y);
+    if (health < LowHealth) {
         healthText->setFillColor(sf::Color::Red);
     } else if (health < 70) {
         healthText->setFillColor(sf::Color::Yellow);

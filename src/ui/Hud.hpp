@@ -24,7 +24,7 @@ class GameWorld;
 // keep their places in the bar and leave the zone name a useful stretch
 // between them. The zone name stays centred as long as it fits between its
 // neighbours, moves aside when that is enough, and is otherwise cut short
-// with an ellipsis.
+// with an ellipsis. The player's text size scales the texts and the bar together.
 class Hud : public Screen {
 public:
     Hud(ResourceManager& resources, sf::RenderTarget& renderTarget, std::shared_ptr<GameWorld> gameWorld,
@@ -39,7 +39,8 @@ public:
     void setZoneText(const std::string& text);
     // The name last given to setZoneText, whether or not it is shown in full.
     std::string getZoneName() const;
-    // "Health: {}" in red below 40, yellow below 70, green from 70.
+    // "Health: {}" in red below 40, yellow below 70, green from 70. In the red
+    // band "! LOW" stands beside it in white, so the colour is not the only sign.
     void setHealth(unsigned health);
     // "Cash  : ${:.2f}".
     void setBalance(float balance);
@@ -49,6 +50,8 @@ public:
     const sf::Text* getZoneText() const { return zoneText.get(); }
     const sf::Text* getHealthText() const { return healthText.get(); }
     const sf::Text* getCashText() const { return cashText.get(); }
+    // Empty unless health is low.
+    const sf::Text* getHealthCue() const { return healthCue.get(); }
     const sf::Text* getDateText() const { return dateText.get(); }
     const sf::Text* getTimeText() const { return timeText.get(); }
 
@@ -60,11 +63,14 @@ private:
 
     sf::Font font;
     float textScale = 1.0F;
+    // The player's text size, which also sets the bar's height and the rows in it.
+    float rowScale = 1.0F;
     sf::String zoneName;
     std::shared_ptr<sf::RectangleShape> bar;
     std::shared_ptr<sf::Text> zoneText;
     std::shared_ptr<sf::Text> healthText;
     std::shared_ptr<sf::Text> cashText;
+    std::shared_ptr<sf::Text> healthCue;
     std::shared_ptr<sf::Text> dateText;
     std::shared_ptr<sf::Text> timeText;
     std::shared_ptr<GameWorld> gameWorld;

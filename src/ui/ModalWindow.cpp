@@ -11,6 +11,7 @@
 #include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "ui/FullscreenSwitch.hpp"
+#include "ui/TextScale.hpp"
 #include "ui/TextFit.hpp"
 #include "ui/WindowThread.hpp"
 
@@ -81,8 +82,10 @@ ModalWindow::ModalWindow(Screen& parent)
       parent(parent),
       border(std::make_shared<sf::RectangleShape>()),
       box(std::make_shared<sf::RectangleShape>()),
-      text(std::make_shared<sf::Text>("", font, CharacterSize))
+      text(std::make_shared<sf::Text>("", font, CharacterSize)),
+      stepSizes(scaledSteps({TextSizes.begin(), TextSizes.end()}, textScaleOf(parent.getResourceManager().settings.get())))
 {
+    text->setCharacterSize(stepSizes.front());
     border->setFillColor(sf::Color::Transparent);
     border->setOutlineThickness(BorderThickness);
     border->setOutlineColor(sf::Color::Cyan);
@@ -319,7 +322,7 @@ float ModalWindow::fitContent(float width, float tallest)
 float ModalWindow::fitPages(const std::vector<sf::String>& pages, float width, float tallest)
 {
     const float inner = width - TextLeft - ContentPadding;
-    for (const unsigned size : TextSizes) {
+    for (const unsigned size : textSizes()) {
         // Measured, not laid out: building the glyphs of every page at every
         // size would cost more than the wrapping.
         TextMeasure measure(sf::Text("", font, size));
@@ -328,7 +331,7 @@ float ModalWindow::fitPages(const std::vector<sf::String>& pages, float width, f
             const auto bounds = measure.bounds(wrapText(page, measure, inner));
             needed = std::max(needed, TextTop + bounds.top + bounds.height + ContentPadding);
         }
-        if (needed <= tallest || size == TextSizes.back()) {
+        if (needed <= tallest || size == textSizes().back()) {
             text->setCharacterSize(size);
             const sf::String wrapped = wrapText(message, measure, inner);
             // A text too long for the canvas even at the smallest size shows

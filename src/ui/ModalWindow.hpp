@@ -102,6 +102,9 @@ public:
 protected:
     // Where the text starts below the box's top, and the room kept free
     // right of and below what the box holds.
+    // TextSizes at the player's text size, as scaledSteps makes them.
+    const std::vector<unsigned>& textSizes() const { return stepSizes; }
+
     static constexpr float TextTop = 5.f;
     static constexpr float ContentPadding = 10.f;
 
@@ -130,6 +133,7 @@ protected:
     std::shared_ptr<sf::RectangleShape> border;
     std::shared_ptr<sf::RectangleShape> box;
     std::shared_ptr<sf::Text> text;
+    std::vector<unsigned> stepSizes;
     // The text as set, and the least box size asked for.
     sf::String message;
     sf::Vector2f requestedSize;

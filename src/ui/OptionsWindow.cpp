@@ -132,7 +132,7 @@ void OptionsWindow::adjustLayout()
 
 float OptionsWindow::fitContent(float width, float tallest)
 {
-    for (const unsigned size : TextSizes) {
+    for (const unsigned size : textSizes()) {
         const unsigned optionSize = optionSizeFor(size);
         selector.setCharacterSize(size);
         text->setCharacterSize(size);
@@ -186,7 +186,7 @@ float OptionsWindow::fitContent(float width, float tallest)
             scrolling = true;
             return tallest;
         }
-        if (size == TextSizes.back()) {
+        if (size == textSizes().back()) {
             // Even the smallest letters leave no room: the message gives up
             // its last lines to the list. No text of the game comes near it.
             scrolling = !options.empty();

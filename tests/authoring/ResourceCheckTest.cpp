@@ -240,6 +240,16 @@ TEST(ResourceCheck, EachKindOfDamageIsNamedWithItsFileAndLine)
         {"an item description without a name",
             [](const auto& folder) { folder.write("items/coin.json", "{}"); },
             [](const auto&) { return std::string("items/coin.json: an item description is an object with at least a \"name\""); }},
+        {"a caption for a sound that does not exist",
+            [](const auto& folder) {
+                folder.write("sounds/captions.json", "{\"sounds/carhorn1.wav\": \"horn\", \"sounds/moo.wav\": \"mooing\"}");
+            },
+            [](const auto&) { return std::string("sounds/captions.json: captioned sound 'sounds/moo.wav' does not exist"); }},
+        {"a caption that is not a text",
+            [](const auto& folder) { folder.write("sounds/captions.json", "{\"sounds/carhorn1.wav\": 3}"); },
+            [](const auto&) {
+                return std::string("sounds/captions.json: the caption of 'sounds/carhorn1.wav' must be a text");
+            }},
         {"frames beyond the item's picture",
             [](const auto& folder) {
                 folder.editJson("items/coin.json", [](Json& item) { item["states"][0]["frame-count"] = 99; });

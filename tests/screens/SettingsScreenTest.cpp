@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/Text.hpp>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -61,7 +62,7 @@ TEST_F(SettingsScreenTest, LaysOutTitleSlidersCheckBoxAndButtonsAroundTheCentre)
     EXPECT_FLOAT_EQ(title->getPosition().y, 30.f);
 
     const auto& widgets = screen->getGui().getWidgets();
-    ASSERT_EQ(widgets.size(), 8u);
+    ASSERT_EQ(widgets.size(), 10u) << "the seven specified widgets, then Controls, the text size and sound captions";
     struct Placed {
         const char* name;
         sf::Vector2f position;
@@ -518,6 +519,58 @@ TEST(ControlsPageSmall, EveryControlStaysOnASmallCanvas)
             }
         }
     }
+}
+
+TEST_F(SettingsScreenTest, TextSizeAndSoundCaptionsStandUnderTheFullscreenBoxClearOfTheOthers)
+{
+    open();
+    const auto& widgets = screen->getGui().getWidgets();
+    ASSERT_EQ(widgets.size(), 10u);
+    EXPECT_EQ(widgets[8], screen->getTextSizeButton());
+    EXPECT_EQ(widgets[9], screen->getSoundCaptionsCheckBox());
+    EXPECT_EQ(screen->getTextSizeButton()->getText(), "Text size 100 %");
+    EXPECT_EQ(screen->getSoundCaptionsCheckBox()->getText(), "Sound captions");
+    EXPECT_FALSE(screen->getSoundCaptionsCheckBox()->isChecked());
+    const auto areaOf = [](const dz::gui::Widget& widget) {
+        if (const auto* box = dynamic_cast<const dz::gui::CheckBox*>(&widget)) {
+            return box->getFullArea();
+        }
+        return sf::FloatRect(widget.getPosition(), widget.getSize());
+    };
+    for (std::size_t one = 8; one < widgets.size(); ++one) {
+        for (std::size_t other = 0; other < widgets.size(); ++other) {
+            if (other != one) {
+                SCOPED_TRACE(fmt::format("widget {} and {}", one, other));
+                EXPECT_FALSE(areaOf(*widgets[one]).intersects(areaOf(*widgets[other])));
+            }
+        }
+    }
+}
+
+TEST_F(SettingsScreenTest, TheTextSizeButtonStepsThroughTheSizesAndOkSavesBothNewSettings)
+{
+    open();
+    const auto button = screen->getTextSizeButton();
+    const auto centre = button->getPosition() + button->getSize() * 0.5f;
+    const char* expected[] = {"Text size 125 %", "Text size 150 %", "Text size 100 %", "Text size 125 %"};
+    for (const auto* label : expected) {
+        click(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        EXPECT_EQ(button->getText(), label);
+    }
+    const auto box = screen->getSoundCaptionsCheckBox();
+    click(static_cast<int>(box->getPosition().x + 10.f), static_cast<int>(box->getPosition().y + 10.f));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(savedSettings().contains("ui.text.size")) << "nothing is saved before OK";
+
+    clickOk();
+    expectLeaving();
+    const auto saved = savedSettings();
+    EXPECT_EQ(saved["ui.text.size"], 125);
+    EXPECT_EQ(saved["ui.captions.sounds"], true);
+
+    open();
+    EXPECT_EQ(screen->getTextSizeButton()->getText(), "Text size 125 %");
+    EXPECT_TRUE(screen->getSoundCaptionsCheckBox()->isChecked());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,12 +15,26 @@
 #include <gtest/gtest.h>
 
 #include "core/Screen.hpp"
+#include "core/SettingsKeys.hpp"
+#include "settings/Settings.hpp"
 #include "resources/ResourceManager.hpp"
 
 namespace dz::test {
 
 // The canvas sizes players play at, from the default down to the smallest.
 inline const std::vector<sf::Vector2u> PlayerCanvasSizes{{1280, 720}, {1024, 768}, {800, 600}, {480, 320}};
+
+// The text sizes a player can choose, in percent.
+inline const std::vector<unsigned> PlayerTextSizes{100, 125, 150};
+
+// Settings that hold only the text size, as the settings file would.
+inline std::shared_ptr<qor::Settings> textSizeSettings(unsigned percent)
+{
+    auto settings = std::make_shared<qor::Settings>();
+    settings->registerNumber<unsigned int>(keys::TextSize, 100);
+    settings->set(keys::TextSize, std::to_string(percent));
+    return settings;
+}
 
 // A word outside ASCII as content writes it (UTF-8), and the letters it must
 // show: four, the last one U+00E9, whatever the process's locale.

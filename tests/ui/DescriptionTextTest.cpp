@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/CanvasSizes.hpp"
+#include "ui/Hud.hpp"
 #include "ui/UiTestSupport.hpp"
 
 namespace {
@@ -83,6 +85,25 @@ TEST_F(DescriptionText, KeepsUtf8Text)
     description.setText("Caf\xc3\xa9 Zarvello");
     EXPECT_EQ(description.getCaption().getString().getSize(), 13U) << "é is one character";
     EXPECT_EQ(description.text(), "Caf\xc3\xa9 Zarvello");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DescriptionText, AtEveryTextSizeTheCaptionGrowsAndStaysUnderTheHudBar)
+{
+    for (const auto& [percent, size] : {std::pair{100U, 25U}, std::pair{125U, 31U}, std::pair{150U, 38U}}) {
+        SCOPED_TRACE(percent);
+        resources.settings = dz::test::textSizeSettings(percent);
+        const dz::Hud hud(resources, texture, nullptr, true);
+        dz::DescriptionText description(resources, texture);
+        description.setText("Ouch!!!!");
+        EXPECT_EQ(description.getCaption().getCharacterSize(), size);
+        const auto bar = hud.getBar().getGlobalBounds();
+        EXPECT_GE(description.getBox().getGlobalBounds().top, bar.top + bar.height - 5.0F)
+            << "the caption box stays below the bar, as it does at the designed size";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/GameWorld.hpp"
+#include "ui/CanvasSizes.hpp"
 #include "ui/UiTestSupport.hpp"
 
 namespace {
@@ -21,7 +22,8 @@ TEST_F(Hud, BuildsTheBarAndItsTextsInDrawingOrder)
     EXPECT_TRUE(hud.isVisible());
 
     const std::vector<const sf::Drawable*> expected{&hud.getBar(),       hud.getZoneText(), hud.getHealthText(),
-                                                    hud.getCashText(),   hud.getDateText(), hud.getTimeText()};
+                                                    hud.getCashText(),   hud.getDateText(), hud.getTimeText(),
+                                                    hud.getHealthCue()};
     std::vector<const sf::Drawable*> drawn;
     for (const auto& drawable : hud.getDrawables()) {
         drawn.push_back(drawable.get());
@@ -222,6 +224,82 @@ TEST(HudWithoutFont, IsOnlyTheBar)
     hud.setHealth(10);
     hud.setBalance(1.0F);
     EXPECT_EQ(world->timeChanged.num_slots(), 0U);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Hud, LowHealthAlsoSaysSoInWordsBesideTheNumber)
+{
+    dz::Hud hud(resources, texture, world, true);
+    struct Case {
+        unsigned health;
+        const char* cue;
+    };
+    const Case cases[] = {{0, "! LOW"}, {39, "! LOW"}, {40, ""}, {69, ""}, {100, ""}, {12, "! LOW"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.health);
+        hud.setHealth(each.health);
+        EXPECT_EQ(hud.getHealthCue()->getString().toAnsiString(), each.cue);
+        if (!std::string(each.cue).empty()) {
+            const auto health = hud.getHealthText()->getGlobalBounds();
+            const auto cue = hud.getHealthCue()->getGlobalBounds();
+            EXPECT_GT(cue.left, health.left + health.width) << "the cue stands beside the number, not on it";
+            EXPECT_NE(hud.getHealthCue()->getFillColor(), hud.getHealthText()->getFillColor())
+                << "the cue must not rely on the same colour";
+        }
+    }
+}
+
+TEST_F(Hud, EveryTextStaysInTheBarAndClearOfTheOthersAtEveryTextSizeAndCanvas)
+{
+    for (const auto percent : dz::test::PlayerTextSizes) {
+        resources.settings = dz::test::textSizeSettings(percent);
+        for (const auto size : dz::test::PlayerCanvasSizes) {
+            SCOPED_TRACE(fmt::format("{}% on {}", percent, dz::test::sizeName(size)));
+            sf::RenderTexture canvas;
+            ASSERT_TRUE(canvas.create(size.x, size.y));
+            dz::Hud hud(resources, canvas, world, true);
+            hud.setHealth(5);
+            hud.setBalance(123456.78F);
+            hud.setZoneText("Central Ave / Zarvello Ave");
+            const auto bar = hud.getBar().getGlobalBounds();
+            const sf::Text* texts[] = {hud.getZoneText(), hud.getHealthText(), hud.getHealthCue(),
+                                       hud.getCashText(), hud.getDateText(),   hud.getTimeText()};
+            for (const auto* text : texts) {
+                EXPECT_TRUE(dz::test::isInside(text->getGlobalBounds(), bar)) << text->getString().toAnsiString();
+            }
+            for (const auto* one : texts) {
+                for (const auto* other : texts) {
+                    if (one != other) {
+                        EXPECT_FALSE(one->getGlobalBounds().intersects(other->getGlobalBounds()))
+                            << one->getString().toAnsiString() << " covers " << other->getString().toAnsiString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Hud, TheTextSizeScalesTheTextsAndTheBar)
+{
+    struct Case {
+        unsigned percent;
+        unsigned zone;
+        unsigned status;
+        float barHeight;
+    };
+    const Case cases[] = {{100, 30, 25, 60.0F}, {125, 38, 31, 75.0F}, {150, 45, 38, 90.0F}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.percent);
+        resources.settings = dz::test::textSizeSettings(each.percent);
+        const dz::Hud hud(resources, texture, world, true);
+        EXPECT_EQ(hud.getZoneText()->getCharacterSize(), each.zone);
+        EXPECT_EQ(hud.getHealthText()->getCharacterSize(), each.status);
+        EXPECT_EQ(hud.getCashText()->getCharacterSize(), each.status);
+        EXPECT_FLOAT_EQ(hud.getBar().getSize().y, each.barHeight);
+    }
 }
 
 } // namespace

@@ -356,3 +356,29 @@ TEST_F(ModalWindowTest, TheTextIsReadAsUtf8)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModalWindowTest, TheTextSizeEnlargesAShortTextAndALongOneStillFits)
+{
+    struct Case {
+        unsigned percent;
+        unsigned shortSize;
+    };
+    std::string longText;
+    for (int word = 0; word < 300; ++word) {
+        longText += "words ";
+    }
+    for (const auto& each : {Case{100, 25}, Case{125, 31}, Case{150, 38}}) {
+        SCOPED_TRACE(each.percent);
+        window.resources.settings = dz::test::textSizeSettings(each.percent);
+        dz::ModalWindow modal(window.parent);
+        modal.setText("Hello there.");
+        EXPECT_EQ(modal.getText().getCharacterSize(), each.shortSize);
+        modal.setText(longText);
+        EXPECT_LT(modal.getText().getCharacterSize(), each.shortSize) << "a text too long shrinks";
+        EXPECT_TRUE(dz::test::isInside(modal.getText().getGlobalBounds(), modal.getBox().getGlobalBounds()));
+    }
+}
+
+} // namespace

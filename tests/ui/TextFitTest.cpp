@@ -23,7 +23,9 @@
 
 #include "app/Startup.hpp"
 #include "core/Utf8.hpp"
+#include "core/SettingsKeys.hpp"
 #include "resources/ResourceManager.hpp"
+#include "ui/CanvasSizes.hpp"
 #include "screens/GameOverScreen.hpp"
 #include "screens/IntroScreen.hpp"
 #include "screens/LoadingScreen.hpp"
@@ -185,93 +187,103 @@ sf::RenderTexture& canvasOf(sf::RenderTexture& texture, const Canvas& canvas)
 
 TEST_F(TextFit, HudKeepsTheZoneNameClearOfItsNeighboursAndEveryTextInTheBar)
 {
-    const auto zones = contentZones();
-    ASSERT_FALSE(zones.empty());
-    const std::string longest = longestName(zones);
-    ASSERT_GE(longest.size(), 20U) << "the content's longest zone name is short: " << longest;
-    const sf::String ellipsis(0x2026U);
+    // At every text size a player can choose.
+    for (const auto percent : dz::test::PlayerTextSizes) {
+        SCOPED_TRACE(fmt::format("text size {}%", percent));
+        settings->set(dz::keys::TextSize, std::to_string(percent));
+        const auto zones = contentZones();
+        ASSERT_FALSE(zones.empty());
+        const std::string longest = longestName(zones);
+        ASSERT_GE(longest.size(), 20U) << "the content's longest zone name is short: " << longest;
+        const sf::String ellipsis(0x2026U);
 
-    for (const auto& canvas : Canvases) {
-        SCOPED_TRACE(nameOf(canvas));
-        sf::RenderTexture texture;
-        auto world = std::make_shared<dz::GameWorld>(0);
-        // The widest the calendar reads: "Wed. Jan  1" and "12:50 PM".
-        world->setCurrentTime(dz::GameWorld::morningOf(0) + std::chrono::hours(5));
-        dz::Hud hud(resources, canvasOf(texture, canvas), world, true);
-        hud.setHealth(100);
-        hud.setBalance(123456.78F);
-        ASSERT_EQ(hud.getTimeText()->getString().toAnsiString(), "12:50 PM");
+        for (const auto& canvas : Canvases) {
+            SCOPED_TRACE(nameOf(canvas));
+            sf::RenderTexture texture;
+            auto world = std::make_shared<dz::GameWorld>(0);
+            // The widest the calendar reads: "Wed. Jan  1" and "12:50 PM".
+            world->setCurrentTime(dz::GameWorld::morningOf(0) + std::chrono::hours(5));
+            dz::Hud hud(resources, canvasOf(texture, canvas), world, true);
+            hud.setHealth(100);
+            hud.setBalance(123456.78F);
+            ASSERT_EQ(hud.getTimeText()->getString().toAnsiString(), "12:50 PM");
 
-        const auto bar = hud.getBar().getGlobalBounds();
-        expectInside(bar, areaOf(canvas), "the HUD bar", "the canvas", canvas);
-        const std::vector<const sf::Text*> neighbours{hud.getHealthText(), hud.getCashText(), hud.getDateText(),
-                                                      hud.getTimeText()};
-        for (const auto* text : neighbours) {
-            expectInside(text->getGlobalBounds(), bar, quoted(*text), "the HUD bar", canvas);
-        }
-
-        for (const auto& zone : zones) {
-            hud.setZoneText(zone.name);
-            const auto& shown = *hud.getZoneText();
-            const sf::String full = dz::fromUtf8(zone.name);
-            const sf::String text = shown.getString();
-            if (text != full) {
-                // Cut short: a start of the name and the ellipsis.
-                ASSERT_GT(text.getSize(), 1U) << "nothing left of " << zone.name << " at " << nameOf(canvas);
-                EXPECT_EQ(text.substring(text.getSize() - 1), ellipsis) << quoted(shown);
-                const auto start = text.substring(0, text.getSize() - 1);
-                EXPECT_EQ(full.substring(0, start.getSize()), start) << quoted(shown) << " for " << zone.name;
-            }
-            expectInside(shown.getGlobalBounds(), bar, "zone name " + quoted(shown), "the HUD bar", canvas);
+            const auto bar = hud.getBar().getGlobalBounds();
+            expectInside(bar, areaOf(canvas), "the HUD bar", "the canvas", canvas);
+            const std::vector<const sf::Text*> neighbours{hud.getHealthText(), hud.getCashText(), hud.getDateText(),
+                                                          hud.getTimeText()};
             for (const auto* text : neighbours) {
-                expectApart(shown.getGlobalBounds(), text->getGlobalBounds(), "zone name " + quoted(shown),
-                            quoted(*text), canvas);
+                expectInside(text->getGlobalBounds(), bar, quoted(*text), "the HUD bar", canvas);
             }
-        }
 
-        hud.setZoneText(longest);
-        if (canvas.width == 1280) {
-            EXPECT_EQ(dz::toUtf8(hud.getZoneText()->getString()), longest) << "the full name fits the large canvas";
+            for (const auto& zone : zones) {
+                hud.setZoneText(zone.name);
+                const auto& shown = *hud.getZoneText();
+                const sf::String full = dz::fromUtf8(zone.name);
+                const sf::String text = shown.getString();
+                if (text != full) {
+                    // Cut short: a start of the name and the ellipsis.
+                    ASSERT_GT(text.getSize(), 1U) << "nothing left of " << zone.name << " at " << nameOf(canvas);
+                    EXPECT_EQ(text.substring(text.getSize() - 1), ellipsis) << quoted(shown);
+                    const auto start = text.substring(0, text.getSize() - 1);
+                    EXPECT_EQ(full.substring(0, start.getSize()), start) << quoted(shown) << " for " << zone.name;
+                }
+                expectInside(shown.getGlobalBounds(), bar, "zone name " + quoted(shown), "the HUD bar", canvas);
+                for (const auto* text : neighbours) {
+                    expectApart(shown.getGlobalBounds(), text->getGlobalBounds(), "zone name " + quoted(shown),
+                                quoted(*text), canvas);
+                }
+            }
+
+            hud.setZoneText(longest);
+            if (canvas.width == 1280 && percent == 100) {
+                EXPECT_EQ(dz::toUtf8(hud.getZoneText()->getString()), longest) << "the full name fits the large canvas";
+            }
+            EXPECT_EQ(hud.getZoneName(), longest);
         }
-        EXPECT_EQ(hud.getZoneName(), longest);
     }
 }
 
 TEST_F(TextFit, CaptionsStayInTheirBoxOnTheCanvas)
 {
-    struct Caption {
-        std::string text;
-        // Shown exactly as given on the large canvas, the scripts' and
-        // zones' captions are written for.
-        bool whole;
-    };
-    std::vector<Caption> captions{
-        // As long as the scripts write: two lines wrapped at their 72 columns.
-        {"Ranger Dot: \"All quiet. The raccoons filed a noisy complaint about you,\n"
-         "though. And the owls would like a quieter campfire song next time. Ta!!\"",
-         true},
-        // The developer's reload notice, on one line too long for any canvas.
-        {"F6: lua/ChineseRestaurantInterior.lua and 42 item descriptions read again (some failed: see the log)",
-         false},
-    };
-    for (const auto& zone : contentZones()) {
-        if (!zone.description.empty()) {
-            captions.push_back({zone.description, true});
+    // At every text size a player can choose.
+    for (const auto percent : dz::test::PlayerTextSizes) {
+        SCOPED_TRACE(fmt::format("text size {}%", percent));
+        settings->set(dz::keys::TextSize, std::to_string(percent));
+        struct Caption {
+            std::string text;
+            // Shown exactly as given on the large canvas, the scripts' and
+            // zones' captions are written for.
+            bool whole;
+        };
+        std::vector<Caption> captions{
+            // As long as the scripts write: two lines wrapped at their 72 columns.
+            {"Ranger Dot: \"All quiet. The raccoons filed a noisy complaint about you,\n"
+             "though. And the owls would like a quieter campfire song next time. Ta!!\"",
+             true},
+            // The developer's reload notice, on one line too long for any canvas.
+            {"F6: lua/ChineseRestaurantInterior.lua and 42 item descriptions read again (some failed: see the log)",
+             false},
+        };
+        for (const auto& zone : contentZones()) {
+            if (!zone.description.empty()) {
+                captions.push_back({zone.description, true});
+            }
         }
-    }
-    for (const auto& canvas : Canvases) {
-        SCOPED_TRACE(nameOf(canvas));
-        sf::RenderTexture texture;
-        dz::DescriptionText description(resources, canvasOf(texture, canvas));
-        for (const auto& caption : captions) {
-            description.setText(caption.text);
-            const auto box = description.getBox().getGlobalBounds();
-            const auto& text = description.getCaption();
-            expectInside(text.getGlobalBounds(), box, "caption " + quoted(text), "its box", canvas);
-            expectInside(box, areaOf(canvas), "the box of caption " + quoted(text), "the canvas", canvas);
-            EXPECT_EQ(description.text(), caption.text);
-            if (canvas.width == 1280 && caption.whole) {
-                EXPECT_EQ(dz::toUtf8(text.getString()), caption.text) << "a caption that fits is not broken";
+        for (const auto& canvas : Canvases) {
+            SCOPED_TRACE(nameOf(canvas));
+            sf::RenderTexture texture;
+            dz::DescriptionText description(resources, canvasOf(texture, canvas));
+            for (const auto& caption : captions) {
+                description.setText(caption.text);
+                const auto box = description.getBox().getGlobalBounds();
+                const auto& text = description.getCaption();
+                expectInside(text.getGlobalBounds(), box, "caption " + quoted(text), "its box", canvas);
+                expectInside(box, areaOf(canvas), "the box of caption " + quoted(text), "the canvas", canvas);
+                EXPECT_EQ(description.text(), caption.text);
+                if (canvas.width == 1280 && caption.whole && percent == 100) {
+                    EXPECT_EQ(dz::toUtf8(text.getString()), caption.text) << "a caption that fits is not broken";
+                }
             }
         }
     }
@@ -316,35 +328,40 @@ TEST_F(TextFit, DeveloperStripsAndTheTerminalStayOnTheCanvas)
 
 TEST_F(TextFit, FrontEndScreensFitEveryCanvas)
 {
-    for (const auto& canvas : Canvases) {
-        SCOPED_TRACE(nameOf(canvas));
-        sf::RenderTexture texture;
-        canvasOf(texture, canvas);
-        {
-            SCOPED_TRACE("splash");
-            const dz::SplashScreen splash(resources, texture);
-            expectTextsFit(splash, canvas);
-            for (const auto& drawable : splash.getDrawables()) {
-                if (const auto* sprite = dynamic_cast<const sf::Sprite*>(drawable.get())) {
-                    expectInside(sprite->getGlobalBounds(), areaOf(canvas), "the splash picture", "the canvas",
-                                 canvas);
-                    for (const auto* text : textsOf(splash)) {
-                        expectApart(sprite->getGlobalBounds(), text->getGlobalBounds(), "the splash picture",
-                                    quoted(*text), canvas);
+    // At every text size a player can choose.
+    for (const auto percent : dz::test::PlayerTextSizes) {
+        SCOPED_TRACE(fmt::format("text size {}%", percent));
+        settings->set(dz::keys::TextSize, std::to_string(percent));
+        for (const auto& canvas : Canvases) {
+            SCOPED_TRACE(nameOf(canvas));
+            sf::RenderTexture texture;
+            canvasOf(texture, canvas);
+            {
+                SCOPED_TRACE("splash");
+                const dz::SplashScreen splash(resources, texture);
+                expectTextsFit(splash, canvas);
+                for (const auto& drawable : splash.getDrawables()) {
+                    if (const auto* sprite = dynamic_cast<const sf::Sprite*>(drawable.get())) {
+                        expectInside(sprite->getGlobalBounds(), areaOf(canvas), "the splash picture", "the canvas",
+                                     canvas);
+                        for (const auto* text : textsOf(splash)) {
+                            expectApart(sprite->getGlobalBounds(), text->getGlobalBounds(), "the splash picture",
+                                        quoted(*text), canvas);
+                        }
                     }
                 }
             }
-        }
-        {
-            SCOPED_TRACE("intro");
-            const dz::IntroScreen intro(resources, texture);
-            expectTextsFit(intro, canvas);
-            EXPECT_EQ(textsOf(intro).size(), 4U);
-        }
-        {
-            SCOPED_TRACE("game over");
-            const dz::GameOverScreen gameOver(resources, texture);
-            expectTextsFit(gameOver, canvas);
+            {
+                SCOPED_TRACE("intro");
+                const dz::IntroScreen intro(resources, texture);
+                expectTextsFit(intro, canvas);
+                EXPECT_EQ(textsOf(intro).size(), 4U);
+            }
+            {
+                SCOPED_TRACE("game over");
+                const dz::GameOverScreen gameOver(resources, texture);
+                expectTextsFit(gameOver, canvas);
+            }
         }
     }
 }
@@ -387,41 +404,46 @@ TEST_F(TextFit, LoadingScreenFitsEveryStatusAndTheFailure)
 
 TEST_F(TextFit, SettingsScreenFitsWithItsProblemLine)
 {
-    // A settings file in a folder that does not exist cannot be saved.
-    settings->load((dir / "no-such-folder/config").string());
-    for (const auto& canvas : Canvases) {
-        SCOPED_TRACE(nameOf(canvas));
-        sf::RenderTexture texture;
-        dz::SettingsScreen screen(resources, canvasOf(texture, canvas));
-        screen.saveSettings();
-        ASSERT_NE(screen.getProblemLabel(), nullptr);
+    // At every text size a player can choose.
+    for (const auto percent : dz::test::PlayerTextSizes) {
+        SCOPED_TRACE(fmt::format("text size {}%", percent));
+        settings->set(dz::keys::TextSize, std::to_string(percent));
+        // A settings file in a folder that does not exist cannot be saved.
+        settings->load((dir / "no-such-folder/config").string());
+        for (const auto& canvas : Canvases) {
+            SCOPED_TRACE(nameOf(canvas));
+            sf::RenderTexture texture;
+            dz::SettingsScreen screen(resources, canvasOf(texture, canvas));
+            screen.saveSettings();
+            ASSERT_NE(screen.getProblemLabel(), nullptr);
 
-        const auto texts = textsOf(screen);
-        ASSERT_EQ(texts.size(), 1U);
-        struct Area {
-            std::string name;
-            sf::FloatRect area;
-        };
-        std::vector<Area> areas{{quoted(*texts.front()), texts.front()->getGlobalBounds()}};
-        for (const auto& widget : screen.getGui().getWidgets()) {
-            sf::FloatRect area(widget->getPosition(), widget->getSize());
-            std::string name = "widget";
-            if (const auto* box = dynamic_cast<const dz::gui::CheckBox*>(widget.get())) {
-                area = box->getFullArea();
-                name = "check box '" + box->getText() + "'";
-            } else if (const auto* label = dynamic_cast<const dz::gui::Label*>(widget.get())) {
-                name = "label '" + label->getText() + "'";
-            } else if (const auto* button = dynamic_cast<const dz::gui::Button*>(widget.get())) {
-                name = "button '" + button->getText() + "'";
-            } else if (dynamic_cast<const dz::gui::Slider*>(widget.get()) != nullptr) {
-                name = fmt::format("slider at {:.0f}", widget->getPosition().y);
+            const auto texts = textsOf(screen);
+            ASSERT_EQ(texts.size(), 1U);
+            struct Area {
+                std::string name;
+                sf::FloatRect area;
+            };
+            std::vector<Area> areas{{quoted(*texts.front()), texts.front()->getGlobalBounds()}};
+            for (const auto& widget : screen.getGui().getWidgets()) {
+                sf::FloatRect area(widget->getPosition(), widget->getSize());
+                std::string name = "widget";
+                if (const auto* box = dynamic_cast<const dz::gui::CheckBox*>(widget.get())) {
+                    area = box->getFullArea();
+                    name = "check box '" + box->getText() + "'";
+                } else if (const auto* label = dynamic_cast<const dz::gui::Label*>(widget.get())) {
+                    name = "label '" + label->getText() + "'";
+                } else if (const auto* button = dynamic_cast<const dz::gui::Button*>(widget.get())) {
+                    name = "button '" + button->getText() + "'";
+                } else if (dynamic_cast<const dz::gui::Slider*>(widget.get()) != nullptr) {
+                    name = fmt::format("slider at {:.0f}", widget->getPosition().y);
+                }
+                areas.push_back({name, area});
             }
-            areas.push_back({name, area});
-        }
-        for (std::size_t index = 0; index < areas.size(); ++index) {
-            expectInside(areas[index].area, areaOf(canvas), areas[index].name, "the canvas", canvas);
-            for (std::size_t other = index + 1; other < areas.size(); ++other) {
-                expectApart(areas[index].area, areas[other].area, areas[index].name, areas[other].name, canvas);
+            for (std::size_t index = 0; index < areas.size(); ++index) {
+                expectInside(areas[index].area, areaOf(canvas), areas[index].name, "the canvas", canvas);
+                for (std::size_t other = index + 1; other < areas.size(); ++other) {
+                    expectApart(areas[index].area, areas[other].area, areas[index].name, areas[other].name, canvas);
+                }
             }
         }
     }

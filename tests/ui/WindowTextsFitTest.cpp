@@ -850,16 +850,21 @@ TEST(WindowTextsFit, EveryScriptTextStaysInItsWindowAtEveryCanvasSize)
             ADD_FAILURE() << call.where << ": Common." << call.helper << " failed: " << error.what();
             continue;
         }
-        for (const auto& canvas : canvases) {
-            auto window = openWindow(opened.kind, canvas->parent);
-            ASSERT_NE(window, nullptr) << call.where << ": a window of kind " << opened.kind;
-            replay(*window, opened);
-            for (const auto& overflow : overflows(*window, canvas->area())) {
-                ADD_FAILURE() << call.where << " at " << dz::test::sizeName(canvas->texture.getSize()) << ": "
-                              << overflow << "\n"
-                              << shown(call);
+        // At every text size a player can choose; a window takes it when it opens.
+        for (const auto percent : dz::test::PlayerTextSizes) {
+            resources.settings = dz::test::textSizeSettings(percent);
+            for (const auto& canvas : canvases) {
+                auto window = openWindow(opened.kind, canvas->parent);
+                ASSERT_NE(window, nullptr) << call.where << ": a window of kind " << opened.kind;
+                replay(*window, opened);
+                for (const auto& overflow : overflows(*window, canvas->area())) {
+                    ADD_FAILURE() << call.where << " at " << dz::test::sizeName(canvas->texture.getSize()) << " and "
+                                  << percent << "%: " << overflow << "\n"
+                                  << shown(call);
+                }
             }
         }
+        resources.settings = nullptr;
     }
 }
 
