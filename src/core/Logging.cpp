@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <streambuf>
 #include <stdexcept>
 #include <system_error>
@@ -46,6 +47,14 @@ std::string openFailure(const std::string& path, const std::string& fallback)
     return fallback;
 }
 
+// What SFML says of a driver feature the game can do without (a virtual
+// display has no vertical sync; the frame limit still paces the frames) is
+// news, not a fault; every other line is a warning.
+spdlog::level::level_enum sfmlLineLevel(std::string_view line)
+{
+    return line.starts_with("Setting vertical sync not supported") ? spdlog::level::info : spdlog::level::warn;
+}
+
 // SFML's error stream, pointed at a line buffer that logs for as long as the
 // process runs. Made after SFML's stream, so it goes before it at exit and
 // gives the stream its own buffer back first.
@@ -55,7 +64,7 @@ public:
         : original(sf::err().rdbuf()), lines([](const std::string& line) {
               // Looked up for every line: a logger held here would miss the
               // sinks a later set-up (or a test's capture) gives the name.
-              dz::log::initializeLogger(SfmlLoggerName)->warn("{}", line);
+              dz::log::initializeLogger(SfmlLoggerName)->log(sfmlLineLevel(line), "{}", line);
           })
     {
         sf::err().rdbuf(&lines);

@@ -93,11 +93,14 @@ TEST_F(Logging, SfmlReportsAreWarningsOfTheSfmlLoggerOneRecordALine)
     sf::Image picture;
     EXPECT_FALSE(picture.loadFromFile(missing));
     sf::err() << "a report without a line end" << std::flush;
+    // A driver without vertical sync is no fault of the game's.
+    sf::err() << "Setting vertical sync not supported" << std::endl;
     dz::log::initializeLogger("SFML")->flush();
     const auto content = dir.read("game.log");
     EXPECT_NE(content.find("[SFML] [warning] Failed to load image \"" + missing + "\". Reason: "), std::string::npos)
         << content;
     EXPECT_NE(content.find("[SFML] [warning] a report without a line end\n"), std::string::npos) << content;
+    EXPECT_NE(content.find("[SFML] [info] Setting vertical sync not supported\n"), std::string::npos) << content;
 }
 
 // Each start moves the earlier runs one name older; the fourth run ago is gone.
