@@ -55,6 +55,10 @@ void registerObjectType(lua_State* L, const char* typeName, const luaL_Reg* meth
 
 void pushObject(lua_State* L, const char* typeName, ScriptObject object)
 {
+    // An object whose type is not registered yet would get no metatable, so
+    // no finaliser, and what it holds would never be released: register the
+    // type (without methods; they can still be added) first.
+    registerObjectType(L, typeName, nullptr);
     void* memory = lua_newuserdatauv(L, sizeof(ScriptObject), 0);
     new (memory) ScriptObject(std::move(object));
     luaL_setmetatable(L, typeName);

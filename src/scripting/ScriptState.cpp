@@ -333,7 +333,14 @@ int writeProtected(lua_State* L)
         lua_rawset(L, -4);
     }
     lua_pushstring(L, StateField);
-    push(L, state->is_object() ? *state : Json::object(), 0);
+    // Not a conditional choosing between the document and an empty one: that
+    // would copy the document, and an allocation failure jumping out of push
+    // would then leak the copy.
+    if (state->is_object()) {
+        push(L, *state, 0);
+    } else {
+        lua_newtable(L);
+    }
     lua_rawset(L, -3);
     return 0;
 }

@@ -166,7 +166,7 @@ bool SceneItems::add(const std::shared_ptr<Item>& item)
     return true;
 }
 
-bool SceneItems::remove(const std::shared_ptr<Item>& item)
+bool SceneItems::remove(std::shared_ptr<Item> item)
 {
     const auto found = std::find(list.begin(), list.end(), item);
     if (found == list.end()) {
@@ -181,7 +181,7 @@ bool SceneItems::remove(const std::shared_ptr<Item>& item)
     return true;
 }
 
-void SceneItems::takeAway(const std::shared_ptr<Item>& item, sf::Time now)
+void SceneItems::takeAway(std::shared_ptr<Item> item, sf::Time now)
 {
     remove(item);
     const auto& placement = item->getPlacement();
@@ -198,7 +198,7 @@ void SceneItems::takeAway(const std::shared_ptr<Item>& item, sf::Time now)
     }
 }
 
-void SceneItems::discard(const std::shared_ptr<Item>& item)
+void SceneItems::discard(std::shared_ptr<Item> item)
 {
     if (remove(item) && canRespawn(item->getPlacement())) {
         gone.push_back(item->getPlacement());

@@ -62,13 +62,15 @@ public:
     // then, and the first such refusal is logged.
     bool add(const std::shared_ptr<Item>& item);
     // Takes the entry holding this very item out of the list; false when none does.
-    bool remove(const std::shared_ptr<Item>& item);
+    // These three take the item by value: a caller may pass the very entry
+    // of items() that is erased, which must not end the item under them.
+    bool remove(std::shared_ptr<Item> item);
     // Removes an item for good (a script took it away); one of the map's
     // items stays away in a saved game.
-    void discard(const std::shared_ptr<Item>& item);
+    void discard(std::shared_ptr<Item> item);
     // Removes an item the player took and queues its return `now` plus its
     // delay, when it has a delay and a placement to be rebuilt from.
-    void takeAway(const std::shared_ptr<Item>& item, sf::Time now);
+    void takeAway(std::shared_ptr<Item> item, sf::Time now);
     // Places again every queued item due strictly before `time`; one that
     // cannot be built is logged and dropped.
     void respawnDue(sf::Time time);

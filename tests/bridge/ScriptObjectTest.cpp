@@ -41,6 +41,19 @@ TEST(ScriptObject, SharedObjectsLiveUntilTheScriptDropsThem)
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(ScriptObject, ObjectsOfATypeRegisteredLaterAreStillReleased)
+{
+    auto thing = std::make_shared<Thing>();
+    {
+        dz::test::LuaState L;
+        dz::lua::pushShared(L, "Thing", thing);
+        lua_setglobal(L, "held");
+        dz::lua::registerObjectType(L, "Thing", nullptr);
+        EXPECT_EQ(thing.use_count(), 2);
+    }
+    EXPECT_EQ(thing.use_count(), 1);
+}
+
 TEST(ScriptObject, WatchedObjectsReadAsGoneAndCanBeShared)
 {
     dz::test::LuaState L;
