@@ -1,12 +1,15 @@
-"""Flows around the saved game: leaving and continuing it from the intro menu, F5 and F9 during play, and a save
-that cannot be used. The game keeps its save beside its settings file, so every flow's save lives in the flow's own
-folder; a flow that continues a game starts the second game with the same folder."""
+"""Flows around the saved game: leaving and continuing it from the intro menu, F5 and F9 during play, a save
+that cannot be used and a script's text that cannot be saved. The game keeps its save beside its settings file, so
+every flow's save lives in the flow's own folder; a flow that continues a game starts the second game with the same
+folder."""
+import copy
 import glob
 import json
 import os
 import re
 import time
 
+from authoring_flows import resource_copy
 from city_flows import SOUND, at_bottom, health_colour, lane_spots, wait_health_colour, wait_no_window, wait_window
 from dzharness import (CAPTION, HUD_CASH, HUD_HEALTH, E2EFailure, Game, RoadMask, SceneMap, city_game, expect, flow,
                        hud_drawn, is_cyan, is_red, is_yellow, window_box)
@@ -518,5 +521,91 @@ def load_window(options):
         game.wait_log(CONTINUE, since=since)
         wait_built(game, since, 'Zarvello', 'intro-loaded.png')
         expect(game.tile() == saved_at, f'Load… → slot 2 put the player on {game.tile()}, slot 2 holds {saved_at}')
+    finally:
+        game.stop()
+
+
+# A city script that keeps a text cut inside a character ("Caf" and the first of the two bytes of "é") in
+# Game.state beside a good one; its onEnter logs what the state held when the scene was entered.
+CUT_WORDS = '''
+local enterAsBefore = onEnter
+function onEnter(scene)
+    Log.info("kept from before: note " .. tostring(Game.state.note) .. ", lastWords "
+        .. tostring(Game.state.lastWords ~= nil))
+    if enterAsBefore then enterAsBefore(scene) end
+    Game.state.lastWords = ("Café au lait"):sub(1, 4)
+    Game.state.note = "kept"
+end
+'''
+LEFT_OUT = r"\[Lua\] \[error\] script error: Game\.state\.lastWords: not valid UTF-8, left out of the save$"
+PROBLEM = re.compile(r'\[(warning|error|critical)\]')
+
+
+def unexpected_problems(game):
+    """Warnings and errors in the log other than the script error for the cut text."""
+    return [line for line in game.log_lines() if PROBLEM.search(line) and not re.search(LEFT_OUT, line)]
+
+
+@flow
+def bad_byte(options):
+    """A city script keeps a text cut inside a UTF-8 character in Game.state: F5 logs a script error naming it and
+    saves the rest (the story too), leaving the game through the quit menu saves again, and Play Game → Continue
+    brings back everything but the cut text."""
+    patched = copy.copy(options)
+    patched.resources = resource_copy(options)
+    with open(os.path.join(patched.resources, 'lua', 'Zarvello.lua'), 'a', encoding='utf-8') as stream:
+        stream.write(CUT_WORDS)
+
+    game = at_intro(patched)
+    try:
+        since = game.log_count()
+        game.key('Return')
+        wait_built(game, since, 'Zarvello', 'new-game.png')
+        game.wait_log(r'kept from before: note nil, lastWords false', since=since)
+        game.key('7')  # no traffic
+        since = game.log_count()
+        quick_save(game, 'saved.png')
+        expect(game.find_log(LEFT_OUT, since), 'F5 logged no script error naming Game.state.lastWords:\n'
+               + game.tail())
+        with open(game.quick_save, 'rb') as stream:
+            expect(b'Caf' not in stream.read(), 'the quick save holds the cut text')
+        state = read_save(game, game.quick_save)['scriptState']
+        expect(state.get('note') == 'kept', f'the quick save lost Game.state.note: {state}')
+        expect('lastWords' not in state, f'the quick save holds the cut text: {state}')
+        expect(state.get('welcomed') is True, f'the quick save lost the city\'s welcome: {state}')
+        # The main quest's progress is saved beside the cut text.
+        story = state.get('story')
+        expect(isinstance(story, dict) and 'step' in story, f'the quick save lost the main quest: {state}')
+
+        since = game.log_count()
+        game.key('Escape', 'Down', 'Down', 'Return')
+        expect(game.wait_exit() == 0, 'quitting from the quit menu did not end the game cleanly')
+        game.wait_log(saved_line(game), since=since)
+        expect(game.find_log(LEFT_OUT, since), 'saving on the way out logged no script error for the cut text')
+        left = read_save(game)['scriptState']
+        expect(left.get('note') == 'kept' and 'lastWords' not in left and left.get('story') == story,
+               f'the save made on leaving holds {left}, the quick save {state}')
+        problems = unexpected_problems(game)
+        expect(not problems, 'the first game logged other problems:\n' + '\n'.join(problems))
+    finally:
+        game.stop()
+    os.replace(os.path.join(options.out, 'game.log'), os.path.join(options.out, 'game-1.log'))
+
+    game = at_intro(patched, keep_save=True)
+    try:
+        ask_to_continue(game, 'continue-question.png')
+        since = game.log_count()
+        game.key('Return')
+        game.wait_log(CONTINUE, since=since)
+        wait_built(game, since, 'Zarvello', 'continued.png')
+        game.wait_log(r'kept from before: note kept, lastWords false', since=since)
+        # Saved again, the continued game holds the same story.
+        quick_save(game, 'saved-again.png')
+        again = read_save(game, game.quick_save)['scriptState']
+        kept = ('story', 'welcomed', 'note')
+        expect([again.get(key) for key in kept] == [state.get(key) for key in kept] and 'lastWords' not in again,
+               f'the continued game saved {again}, the first game {state}')
+        problems = unexpected_problems(game)
+        expect(not problems, 'the continued game logged other problems:\n' + '\n'.join(problems))
     finally:
         game.stop()
