@@ -262,6 +262,8 @@ std::string manualPage()
     }
     page += ".SH FILES\n"
             ".TP\n.I ~/.dzrg_config\nthe settings (or the file given with \\fB\\-\\-config\\fR)\n"
+            ".TP\n.I ~/.local/share/dabbo\\-zarvello/saves/\n"
+            "the saved games (with \\fB\\-\\-config\\fR beside that file)\n"
             ".TP\n.I ~/.local/state/dabbo\\-zarvello/\n"
             "the logs of the last three runs (with \\fB\\-\\-config\\fR in \\fIlogs/\\fR beside that file)\n";
     return page;
