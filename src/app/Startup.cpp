@@ -31,6 +31,8 @@
 #include "core/ShutdownRequest.hpp"
 #include "engine/FrameLoop.hpp"
 #include "ui/TextScale.hpp"
+#include "world/SaveFile.hpp"
+#include "world/SaveSlots.hpp"
 
 namespace po = boost::program_options;
 
@@ -260,6 +262,8 @@ std::string manualPage()
     }
     page += ".SH FILES\n"
             ".TP\n.I ~/.dzrg_config\nthe settings (or the file given with \\fB\\-\\-config\\fR)\n"
+            ".TP\n.I ~/.local/share/dabbo\\-zarvello/saves/\n"
+            "the saved games (with \\fB\\-\\-config\\fR beside that file)\n"
             ".TP\n.I ~/.local/state/dabbo\\-zarvello/\n"
             "the logs of the last three runs (with \\fB\\-\\-config\\fR in \\fIlogs/\\fR beside that file)\n";
     return page;
@@ -348,6 +352,12 @@ int runGame(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         logger->critical("could not load settings file '{}': {}", configFile, error.what());
         err << fmt::format("could not load settings file '{}': {}\n", configFile, error.what());
         return 1;
+    }
+
+    // Saves made before they had a folder of their own sat beside the
+    // player's settings file; a game run with --config keeps its own.
+    if (!line.config) {
+        SaveSlots::moveOldSaves(boost::filesystem::path(configFile).parent_path().string(), SaveFile::folderOf(configFile));
     }
 
     std::string resourceFolder;

@@ -185,7 +185,7 @@ GameScreen::GameScreen(ResourceManager& resourceManager, sf::RenderTarget& targe
     , runWindow(std::move(runWindow))
 {
     if (const auto* settings = resourceManager.settings.get(); settings != nullptr && !settings->getFileName().empty()) {
-        saveLock = std::make_unique<SaveLock>(SaveLock::besideSettings(settings->getFileName()));
+        saveLock = std::make_unique<SaveLock>(SaveLock::ofSettings(settings->getFileName()));
         if (saveLock->mayNotSave()) {
             startMessage = wrapped(fmt::format("Another Dabbo Zarvello is already playing with these settings "
                                                "(process {}): this game will not be saved.",

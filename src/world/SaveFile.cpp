@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "core/Logging.hpp"
+#include "core/Platform.hpp"
 #include "files/RegularFile.hpp"
 #include "settings/AtomicFile.hpp"
 #include "settings/Settings.hpp"
@@ -76,12 +77,46 @@ SaveFile SaveFile::besideSettings(const std::string& settingsFile)
     return SaveFile((folder / FileName).string());
 }
 
+std::string SaveFile::folderOf(const std::string& settingsFile)
+{
+    if (settingsFile == getDefaultConfigFile()) {
+        return playerFolder();
+    }
+    const boost::filesystem::path settings(settingsFile);
+    return settings.has_parent_path() ? settings.parent_path().string() : std::string(".");
+}
+
+std::string SaveFile::playerFolder()
+{
+    return (boost::filesystem::path(userDataFolder()) / "saves").string();
+}
+
+void SaveFile::makeFolder(const std::string& folder)
+{
+    boost::system::error_code error;
+    if (folder.empty() || boost::filesystem::is_directory(folder, error)) {
+        return;
+    }
+    const auto parent = boost::filesystem::path(folder).parent_path();
+    if (!parent.empty()) {
+        boost::filesystem::create_directories(parent, error);
+    }
+    // Saves are the player's own business: nobody else reads their folder.
+    if (!error && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error.assign(errno, boost::system::generic_category());
+    }
+    if (error) {
+        throw std::system_error(error.value(), std::generic_category(),
+            fmt::format("could not make the folder '{}' for the saved games", folder));
+    }
+}
+
 std::optional<SaveFile> SaveFile::ofSettings(const qor::Settings* settings)
 {
     if (settings == nullptr || settings->getFileName().empty()) {
         return std::nullopt;
     }
-    return besideSettings(settings->getFileName());
+    return SaveFile((boost::filesystem::path(folderOf(settings->getFileName())) / FileName).string());
 }
 
 bool SaveFile::exists() const
@@ -116,6 +151,9 @@ void SaveFile::write(const SavedGame& game) const
     if (const auto refusal = refusalOf(filePath); !refusal.empty()) {
         throw std::runtime_error(
             fmt::format("could not save the game to '{}': {}; it is left as it is", filePath, refusal));
+    }
+    if (const auto folder = boost::filesystem::path(filePath).parent_path(); folder == playerFolder()) {
+        makeFolder(folder.string());
     }
     SaveNotes notes;
     const auto text = saveText(game, notes);

@@ -25,8 +25,22 @@ public:
     // The saved game that belongs to the settings file at `settingsFile`.
     static SaveFile besideSettings(const std::string& settingsFile);
 
-    // The saved game beside `settings`' file; empty without settings or
-    // before they name a file.
+    // The folder the saves that belong to the settings file at
+    // `settingsFile` live in: for the player's own settings file (the
+    // default one) "saves" in the game's data folder, for a file given on
+    // the command line the folder of that file.
+    static std::string folderOf(const std::string& settingsFile);
+    // The saves folder of the player's own settings file: "saves" in the
+    // game's data folder. The only one the game makes (owner only) when it
+    // is missing; a folder given on the command line is the caller's.
+    static std::string playerFolder();
+    // Makes `folder` and what is missing above it, readable by its owner
+    // only, unless it is there; throws std::system_error naming it when it
+    // cannot be made.
+    static void makeFolder(const std::string& folder);
+
+    // The saved game of `settings`' file (in folderOf); empty without
+    // settings or before they name a file.
     static std::optional<SaveFile> ofSettings(const qor::Settings* settings);
 
     const std::string& path() const { return filePath; }
@@ -44,7 +58,8 @@ public:
     // the file when it cannot be written, leaving the previous save as it was.
     // A path that is (or links to) anything but a regular file is not
     // touched: a std::runtime_error names it and says what it is. A link to a
-    // regular file stays a link and its target is replaced.
+    // regular file stays a link and its target is replaced. A missing
+    // playerFolder is made first (see makeFolder).
     void write(const SavedGame& game) const;
 
     // Moves an unusable file aside to "{path}.bad-{UTC time}" (such as

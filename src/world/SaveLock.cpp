@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <exception>
 #include <cstdio>
 #include <utility>
 
@@ -14,6 +15,7 @@
 
 #include "core/Logging.hpp"
 #include "files/RegularFile.hpp"
+#include "world/SaveFile.hpp"
 
 namespace dz {
 
@@ -35,6 +37,20 @@ SaveLock SaveLock::besideSettings(const std::string& settingsFile)
     const boost::filesystem::path settings(settingsFile);
     const auto folder = settings.has_parent_path() ? settings.parent_path() : boost::filesystem::path(".");
     return SaveLock((folder / FileName).string());
+}
+
+SaveLock SaveLock::ofSettings(const std::string& settingsFile)
+{
+    const auto folder = SaveFile::folderOf(settingsFile);
+    try {
+        if (folder == SaveFile::playerFolder()) {
+            SaveFile::makeFolder(folder);
+        }
+    } catch (const std::exception& error) {
+        // The lock is then unavailable, and saving reports the same problem.
+        log::initializeLogger("Engine")->error("{}", error.what());
+    }
+    return SaveLock((boost::filesystem::path(folder) / FileName).string());
 }
 
 SaveLock::SaveLock(SaveLock&& other) noexcept

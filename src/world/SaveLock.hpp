@@ -24,6 +24,9 @@ public:
     explicit SaveLock(std::string path);
     // The lock beside the settings file at `settingsFile`.
     static SaveLock besideSettings(const std::string& settingsFile);
+    // The lock beside the saves of the settings file at `settingsFile`
+    // (SaveFile::folderOf); the player's saves folder is made when missing.
+    static SaveLock ofSettings(const std::string& settingsFile);
     // Releases the lock if this object holds it and nobody took it over.
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;

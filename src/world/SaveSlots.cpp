@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/Logging.hpp"
 #include "settings/Settings.hpp"
 
 namespace dz {
@@ -127,7 +128,61 @@ std::optional<SaveSlots> SaveSlots::ofSettings(const qor::Settings* settings)
     if (settings == nullptr || settings->getFileName().empty()) {
         return std::nullopt;
     }
-    return besideSettings(settings->getFileName());
+    return SaveSlots(SaveFile::folderOf(settings->getFileName()));
+}
+
+namespace {
+
+// Moves the file `from` to `to`, which does not exist: a rename, or across
+// file systems a copy that is complete before the old file goes.
+void moveFile(const boost::filesystem::path& from, const boost::filesystem::path& to)
+{
+    boost::system::error_code error;
+    boost::filesystem::rename(from, to, error);
+    if (!error) {
+        return;
+    }
+    if (error != boost::system::errc::cross_device_link) {
+        throw boost::filesystem::filesystem_error("cannot move it", from, to, error);
+    }
+    boost::filesystem::copy_file(from, to, error);
+    if (error) {
+        boost::system::error_code ignored;
+        boost::filesystem::remove(to, ignored);
+        throw boost::filesystem::filesystem_error("cannot copy it", from, to, error);
+    }
+    boost::filesystem::remove(from, error);
+    if (error) {
+        // Both copies stay: the next start finds the new one there and leaves the old alone.
+        throw boost::filesystem::filesystem_error("copied, but cannot remove the old file", from, to, error);
+    }
+}
+
+} // namespace
+
+int SaveSlots::moveOldSaves(const std::string& oldFolder, const std::string& newFolder)
+{
+    auto logger = log::initializeLogger("Engine");
+    int moved = 0;
+    for (const auto slot : All) {
+        const auto from = boost::filesystem::path(oldFolder) / fileName(slot);
+        const auto to = boost::filesystem::path(newFolder) / fileName(slot);
+        boost::system::error_code error;
+        if (!boost::filesystem::is_regular_file(boost::filesystem::symlink_status(from, error))
+            || boost::filesystem::symlink_status(to, error).type() != boost::filesystem::file_not_found) {
+            continue;
+        }
+        try {
+            SaveFile::makeFolder(newFolder);
+            moveFile(from, to);
+            logger->info("moved the saved game '{}' to '{}'", from.string(), to.string());
+            ++moved;
+        } catch (const std::exception& problem) {
+            logger->error("could not move the saved game '{}' to '{}' ({}); it stays where it is", from.string(),
+                to.string(), problem.what());
+        }
+    }
+    return moved;
 }
 
 SaveFile SaveSlots::file(SaveSlot slot) const

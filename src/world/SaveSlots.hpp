@@ -14,7 +14,8 @@ class Settings;
 
 namespace dz {
 
-// The saved games a player keeps, one file each beside the settings file:
+// The saved games a player keeps, one file each in the saves folder of the
+// settings file (SaveFile::folderOf):
 // the game's own autosave, the quick save of F5 and F9 and three slots the
 // player saves into by choice. The autosave keeps the old single save's
 // name, so a save from before there were slots simply is the autosave.
@@ -63,7 +64,7 @@ public:
         SaveSlot::Auto, SaveSlot::Quick, SaveSlot::Manual1, SaveSlot::Manual2, SaveSlot::Manual3};
     static constexpr std::array<SaveSlot, 3> Manual{SaveSlot::Manual1, SaveSlot::Manual2, SaveSlot::Manual3};
 
-    // The slot's file name in the settings file's folder.
+    // The slot's file name in the saves folder.
     static const char* fileName(SaveSlot slot);
     // "Autosave", "Quick save", "Slot 1" ...
     static std::string label(SaveSlot slot);
@@ -71,8 +72,16 @@ public:
     // The slots in `folder`.
     explicit SaveSlots(std::string folder);
     static SaveSlots besideSettings(const std::string& settingsFile);
+    // The slots in the saves folder of `settings`' file (SaveFile::folderOf).
     // Empty without settings or before they name a file.
     static std::optional<SaveSlots> ofSettings(const qor::Settings* settings);
+
+    // Games from before the saves had a folder of their own kept them beside
+    // the player's settings file. Moves each slot's file found in `oldFolder`
+    // to `newFolder` (made when missing) unless the new folder has that slot
+    // already, and logs each move; a slot that cannot be moved is logged and
+    // left where it was. Returns how many moved.
+    static int moveOldSaves(const std::string& oldFolder, const std::string& newFolder);
 
     SaveFile file(SaveSlot slot) const;
     SlotSummary summary(SaveSlot slot) const;

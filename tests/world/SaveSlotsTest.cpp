@@ -1,7 +1,14 @@
 #include "world/SaveSlots.hpp"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -9,8 +16,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/Platform.hpp"
 #include "settings/Settings.hpp"
+#include "support/LogCapture.hpp"
 #include "support/TempDir.hpp"
+#include "world/SaveLock.hpp"
 
 namespace {
 
@@ -199,3 +209,171 @@ TEST(SaveSlots, ARequestedSlotIsTakenOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Points HOME and XDG_DATA_HOME at folders of a temp folder for as long as
+// it lives, so nothing here reaches the player's own data folder.
+class TempHome {
+public:
+    TempHome()
+        : oldHome(valueOf("HOME"))
+        , oldData(valueOf("XDG_DATA_HOME"))
+    {
+        boost::filesystem::create_directories(home());
+        setenv("HOME", home().c_str(), 1);
+        setenv("XDG_DATA_HOME", data().c_str(), 1);
+    }
+    ~TempHome()
+    {
+        restore("HOME", oldHome);
+        restore("XDG_DATA_HOME", oldData);
+    }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    std::string home() const { return (root / "home").string(); }
+    std::string data() const { return (root / "data").string(); }
+    // Where the saves of the player's own settings file belong.
+    std::string saves() const { return (root / "data" / "dabbo-zarvello" / "saves").string(); }
+    const TempDir& folder() const { return root; }
+
+private:
+    static std::optional<std::string> valueOf(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    TempDir root;
+    std::optional<std::string> oldHome;
+    std::optional<std::string> oldData;
+};
+
+std::string textOf(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// The autosave of the player's own settings file.
+dz::SaveFile own(const TempHome&)
+{
+    return SaveSlots(dz::SaveFile::folderOf(getDefaultConfigFile())).file(SaveSlot::Auto);
+}
+
+mode_t permissionsOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+} // namespace
+
+TEST(SaveSlots, ThePlayersOwnSettingsKeepTheSavesInTheDataFolderAndAGivenFileKeepsThemBesideIt)
+{
+    const TempHome temp;
+    const auto own = SaveSlots(dz::SaveFile::folderOf(getDefaultConfigFile()));
+    EXPECT_EQ(own.file(SaveSlot::Auto).path(), temp.saves() + "/.dzrg_save.json");
+    EXPECT_EQ(own.file(SaveSlot::Manual2).path(), temp.saves() + "/.dzrg_save_2.json");
+    EXPECT_EQ(dz::SaveFile::playerFolder(), temp.saves());
+
+    // As with --config: everything stays beside the given file.
+    const auto given = temp.folder().write("config/settings.json", "{}").string();
+    qor::Settings settings;
+    settings.load(given);
+    const auto slots = SaveSlots::ofSettings(&settings);
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(slots->file(SaveSlot::Quick).path(), (temp.folder() / "config" / ".dzrg_save_quick.json").string());
+    EXPECT_EQ(dz::SaveFile::ofSettings(&settings)->path(), (temp.folder() / "config" / ".dzrg_save.json").string());
+    const dz::SaveLock besideGiven = dz::SaveLock::ofSettings(given);
+    EXPECT_EQ(besideGiven.path(), (temp.folder() / "config" / dz::SaveLock::FileName).string());
+    EXPECT_EQ(besideGiven.state(), dz::SaveLock::State::Held);
+    EXPECT_FALSE(boost::filesystem::exists(temp.data()));
+}
+
+TEST(SaveSlots, ThePlayersSavesFolderIsMadeForTheOwnerOnlyWhenTheLockOrASaveNeedsIt)
+{
+    {
+        const TempHome temp;
+        const dz::SaveLock lock = dz::SaveLock::ofSettings(getDefaultConfigFile());
+        EXPECT_EQ(lock.path(), temp.saves() + "/" + dz::SaveLock::FileName);
+        EXPECT_EQ(lock.state(), dz::SaveLock::State::Held);
+        EXPECT_EQ(permissionsOf(temp.saves()), 0700u);
+    }
+    {
+        const TempHome temp;
+        own(temp).write(game(70));
+        EXPECT_EQ(permissionsOf(temp.saves()), 0700u);
+        EXPECT_EQ(own(temp).read({}).health, 70);
+    }
+}
+
+TEST(SaveSlots, ASavesFolderThatCannotBeMadeIsLoggedAndNothingIsSaved)
+{
+    const TempHome temp;
+    // The data folder's place is taken by a file.
+    temp.folder().write("data/dabbo-zarvello", "not a folder");
+    const dz::test::LogCapture log("Engine");
+    const dz::SaveLock lock = dz::SaveLock::ofSettings(getDefaultConfigFile());
+    EXPECT_EQ(lock.state(), dz::SaveLock::State::Unavailable);
+    EXPECT_THAT(log.at("error"),
+        ::testing::ElementsAre(::testing::HasSubstr("could not make the folder '" + temp.saves() + "'")));
+    EXPECT_THROW(own(temp).write(game(70)), std::system_error);
+    EXPECT_EQ(textOf(temp.data() + "/dabbo-zarvello"), "not a folder");
+}
+
+TEST(SaveSlots, OldSavesBesideTheSettingsFileMoveOnceAndNeverOverAnotherOne)
+{
+    const TempHome temp;
+    const auto home = boost::filesystem::path(temp.home());
+    temp.folder().write("home/.dzrg_save.json", "old autosave");
+    temp.folder().write("home/.dzrg_save_quick.json", "old quick save");
+    temp.folder().write("home/.dzrg_save_1.json", "old slot 1");
+    temp.folder().write("data/dabbo-zarvello/saves/.dzrg_save_1.json", "new slot 1");
+
+    dz::test::LogCapture log("Engine");
+    EXPECT_EQ(SaveSlots::moveOldSaves(temp.home(), temp.saves()), 2);
+    EXPECT_EQ(textOf(temp.saves() + "/.dzrg_save.json"), "old autosave");
+    EXPECT_EQ(textOf(temp.saves() + "/.dzrg_save_quick.json"), "old quick save");
+    EXPECT_FALSE(boost::filesystem::exists(home / ".dzrg_save.json"));
+    EXPECT_FALSE(boost::filesystem::exists(home / ".dzrg_save_quick.json"));
+    // A slot the new folder has already is left alone, and so is the old one.
+    EXPECT_EQ(textOf(temp.saves() + "/.dzrg_save_1.json"), "new slot 1");
+    EXPECT_EQ(textOf((home / ".dzrg_save_1.json").string()), "old slot 1");
+    EXPECT_THAT(log.at("info"),
+        ::testing::ElementsAre(
+            "moved the saved game '" + (home / ".dzrg_save.json").string() + "' to '" + temp.saves() + "/.dzrg_save.json'",
+            "moved the saved game '" + (home / ".dzrg_save_quick.json").string() + "' to '" + temp.saves()
+                + "/.dzrg_save_quick.json'"));
+
+    // The next start finds nothing to move.
+    log.clear();
+    EXPECT_EQ(SaveSlots::moveOldSaves(temp.home(), temp.saves()), 0);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(textOf(temp.saves() + "/.dzrg_save.json"), "old autosave");
+}
+
+TEST(SaveSlots, AnOldSaveThatCannotMoveIsLoggedAndStaysWhereItWas)
+{
+    const TempHome temp;
+    temp.folder().write("home/.dzrg_save.json", "old autosave");
+    temp.folder().write("data/dabbo-zarvello", "not a folder");
+    const dz::test::LogCapture log("Engine");
+    EXPECT_EQ(SaveSlots::moveOldSaves(temp.home(), temp.saves()), 0);
+    EXPECT_EQ(textOf(temp.home() + "/.dzrg_save.json"), "old autosave");
+    EXPECT_THAT(log.at("error"),
+        ::testing::ElementsAre(::testing::AllOf(
+            ::testing::HasSubstr("could not move the saved game '" + temp.home() + "/.dzrg_save.json'"),
+            ::testing::HasSubstr("it stays where it is"))));
+}
