@@ -509,12 +509,12 @@ std::optional<PollResult> GameScreen::pollSaveKeys(const sf::Event& event)
     }
     auto& caption = currentScene->getDescriptionText();
     if (bindings.is(event.key.code, Action::QuickSave)) {
-        caption.setText(saveTo(SaveSlot::Quick) ? "Game saved." : "The game could not be saved (see the log).");
+        caption.setMessage(saveTo(SaveSlot::Quick) ? "Game saved." : "The game could not be saved (see the log).");
         return PollResult{true, ScreenAction::None, {}};
     }
     const auto slots = saveSlots();
     if (!slots || !slots->file(SaveSlot::Quick).exists()) {
-        caption.setText("There is no saved game to load.");
+        caption.setMessage("There is no saved game to load.");
         return PollResult{true, ScreenAction::None, {}};
     }
     if (!showYesNo(lua->state(), *currentScene,
@@ -542,7 +542,7 @@ std::optional<PollResult> GameScreen::pollSlotKeys(const sf::Event& event)
     auto& caption = currentScene->getDescriptionText();
     const auto slots = saveSlots();
     if (!slots) {
-        caption.setText("This game has no settings file to keep saved games beside.");
+        caption.setMessage("This game has no settings file to keep saved games beside.");
         return handled;
     }
     const bool loading = event.key.code == sf::Keyboard::F7;
@@ -566,7 +566,7 @@ std::optional<PollResult> GameScreen::pollSlotKeys(const sf::Event& event)
     const auto name = SaveSlots::label(summary.slot);
     if (loading) {
         if (summary.empty) {
-            caption.setText(fmt::format("{} is empty.", name));
+            caption.setMessage(fmt::format("{} is empty.", name));
             return handled;
         }
         return loadSlot(summary.slot);
@@ -576,7 +576,7 @@ std::optional<PollResult> GameScreen::pollSlotKeys(const sf::Event& event)
             wrapped(fmt::format("{} holds a saved game. Save over it?", name), MessageColumns))) {
         return handled;
     }
-    caption.setText(saveTo(summary.slot) ? fmt::format("Game saved in {}.", name)
+    caption.setMessage(saveTo(summary.slot) ? fmt::format("Game saved in {}.", name)
                                          : std::string("The game could not be saved (see the log)."));
     return handled;
 }
@@ -590,10 +590,10 @@ void GameScreen::reloadContent()
     const auto& name = currentScene->getName();
     auto& caption = currentScene->getDescriptionText();
     // Said first, so that a caption the new script's onEnter shows stays up.
-    caption.setText(fmt::format("F6: lua/{}.lua and {} item descriptions read again{}", name,
+    caption.setMessage(fmt::format("F6: lua/{}.lua and {} item descriptions read again{}", name,
         itemFactory->cachedDescriptions() - failures.size(), failures.empty() ? "" : " (some failed: see the log)"));
     if (!currentScene->reloadScript()) {
-        caption.setText(fmt::format("F6: lua/{}.lua has an error (at the bottom); the old script goes on", name));
+        caption.setMessage(fmt::format("F6: lua/{}.lua has an error (at the bottom); the old script goes on", name));
     }
 }
 

@@ -25,7 +25,7 @@ int DescriptionText_getText(lua_State* L)
 int DescriptionText_setText(lua_State* L)
 {
     auto& caption = self(L);
-    caption.setScriptText(lua::textArgument(L, 2, "DescriptionText:setText"));
+    caption.setMessage(lua::textArgument(L, 2, "DescriptionText:setText"));
     return 0;
 }
 

@@ -44,7 +44,7 @@ DescriptionText::~DescriptionText() = default;
 
 void DescriptionText::setText(const std::string& text)
 {
-    scriptCaption = false;
+    messageShown = false;
     if (text.empty()) {
         captionVisible = false;
     } else {
@@ -54,10 +54,13 @@ void DescriptionText::setText(const std::string& text)
     refresh();
 }
 
-void DescriptionText::setScriptText(const std::string& text)
+void DescriptionText::setMessage(const std::string& text)
 {
     setText(text);
-    scriptCaption = !text.empty();
+    // Marked before the line is chosen again, or a prompt already showing
+    // would keep it.
+    messageShown = !text.empty();
+    refresh();
 }
 
 void DescriptionText::setPrompt(const std::string& value)
@@ -71,7 +74,7 @@ void DescriptionText::setPrompt(const std::string& value)
 
 void DescriptionText::refresh()
 {
-    const bool promptWins = !prompt.empty() && !(captionVisible && scriptCaption);
+    const bool promptWins = !prompt.empty() && !(captionVisible && messageShown);
     if (promptWins) {
         promptShown = true;
         setVisible(true);

@@ -31,12 +31,15 @@ public:
     void setText(const std::string& text);
     // The text as given, before any breaking to fit the canvas.
     std::string text() const;
-    // A caption a script sets: no prompt covers it while it shows.
-    void setScriptText(const std::string& text);
+    // A caption that tells the player something now (a script's, or the
+    // game's own after a key: "Game saved.", "Picked up …"): no prompt
+    // covers it while it shows. Zone descriptions use setText, which the
+    // prompt covers while something is in reach.
+    void setMessage(const std::string& text);
 
     // What the act key would do right now ("A: talk to Judge Marbleton");
     // empty when nothing is in reach. It shows in the caption's place while
-    // it lasts, unless a script's caption is showing; the caption it covered
+    // it lasts, unless a message (setMessage) is showing; the caption it covered
     // comes back when it goes. Giving the prompt it already has costs nothing.
     void setPrompt(const std::string& prompt);
     const std::string& getPrompt() const { return prompt; }
@@ -60,7 +63,7 @@ private:
     float scale = 1.0F;
     std::string shownText;
     bool captionVisible = false;
-    bool scriptCaption = false;
+    bool messageShown = false;
     std::string prompt;
     bool promptShown = false;
     std::shared_ptr<sf::Text> caption;

@@ -292,7 +292,7 @@ void Scene::pickupItem(std::size_t position)
     sceneItems->takeAway(item, currentTime);
     pickupSound->play();
     if (received) {
-        overlays.description().setText("Picked up " + item->getDescription().name);
+        overlays.description().setMessage("Picked up " + item->getDescription().name);
     }
 }
 
@@ -457,7 +457,7 @@ void Scene::updateCurrentTile(const TileInfo& info)
     if (player) {
         if (const auto found = sceneItems->indexUnder(player->getGlobalHitBox())) {
             const auto& description = sceneItems->items()[*found]->getDescription();
-            overlays.description().setText(description.name + ": " + description.description);
+            overlays.description().setMessage(description.name + ": " + description.description);
             onItem = true;
         }
     }

@@ -788,13 +788,27 @@ TEST_F(SceneItems, AScriptsCaptionIsNeverCoveredByThePrompt)
 {
     auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 4}}}}}}});
     player->setDirection(dz::Player::Down);
-    scene.getDescriptionText().setScriptText("The judge is watching you.");
+    scene.getDescriptionText().setMessage("The judge is watching you.");
     scene.update(sf::seconds(1.f));
     EXPECT_EQ(shownLine(scene), "The judge is watching you.");
     // Once the game writes the line again, the prompt has it.
     scene.getDescriptionText().setText("Park");
     scene.update(sf::seconds(2.f));
     EXPECT_EQ(shownLine(scene), "A: pick up Gem");
+}
+
+// The game's own word after a key ("Picked up Gem", "Game saved.") is read
+// before the prompt comes back, even with more in reach.
+TEST_F(SceneItems, WhatTheGameSaysAfterAKeyIsNotCoveredByThePrompt)
+{
+    auto& scene = sceneWith({{"gem", {{"instances", {{{"x", 2}, {"y", 4}}, {{"x", 2}, {"y", 4}}}}}}});
+    player->setDirection(dz::Player::Down);
+    scene.update(sf::seconds(1.f));
+    ASSERT_EQ(shownLine(scene), "A: pick up Gem");
+    scene.poll(dz::test::keyPressed(sf::Keyboard::A));
+    scene.update(sf::seconds(1.f));
+    EXPECT_EQ(shownLine(scene), "Picked up Gem");
+    EXPECT_FALSE(scene.getDescriptionText().showsPrompt());
 }
 
 TEST_F(SceneItems, ThePromptNamesTheBoundActKey)
