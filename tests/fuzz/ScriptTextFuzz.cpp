@@ -16,6 +16,7 @@
 #include "bridge/Interpreter.hpp"
 #include "core/Logging.hpp"
 #include "core/Screen.hpp"
+#include "core/Utf8.hpp"
 #include "resources/ResourceManager.hpp"
 #include "scripting/LuaApi.hpp"
 #include "scripting/ScriptArguments.hpp"
@@ -81,33 +82,6 @@ World& world()
 {
     static World instance;
     return instance;
-}
-
-bool validUtf8(const std::string& text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 0;
-        if (lead < 0x80) {
-            length = 1;
-        } else if ((lead >> 5) == 0x6) {
-            length = 2;
-        } else if ((lead >> 4) == 0xE) {
-            length = 3;
-        } else if ((lead >> 3) == 0x1E) {
-            length = 4;
-        }
-        if (length == 0 || at + length > text.size()) {
-            return false;
-        }
-        for (std::size_t next = 1; next < length; ++next) {
-            if ((static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
 }
 
 constexpr const char* Script = R"(
@@ -190,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What a valid text keeps of itself is a valid text. (An empty text only
     // hides the caption, which then still holds the text before.)
-    if (status == LUA_OK && !piece.empty() && validUtf8(piece) && !validUtf8(kept)) {
+    if (status == LUA_OK && !piece.empty() && dz::isValidUtf8(piece) && !dz::isValidUtf8(kept)) {
         std::abort();
     }
     lua_settop(L, 0);

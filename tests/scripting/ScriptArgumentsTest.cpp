@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Utf8.hpp"
 #include "scripting/LuaApiTestSupport.hpp"
 #include "support/LogCapture.hpp"
 #include "ui/DescriptionText.hpp"
@@ -17,27 +18,6 @@
 #include "ui/OptionsWindow.hpp"
 
 namespace {
-
-// Whether `text` is well-formed UTF-8 (no check for overlong forms needed here).
-bool validUtf8(const std::string& text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                 : (lead >> 3) == 0x1E                  ? 4
-                                                                        : 0;
-        if (length == 0 || at + length > text.size()) {
-            return false;
-        }
-        for (std::size_t next = 1; next < length; ++next) {
-            if ((static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
-}
 
 TEST(ScriptArguments, ACutEndsAtTheLastWholeCharacterThatFits)
 {
@@ -62,7 +42,7 @@ TEST(ScriptArguments, ACutEndsAtTheLastWholeCharacterThatFits)
         SCOPED_TRACE(each.text + " limit " + std::to_string(each.limit));
         const std::size_t kept = dz::lua::cutLength(each.text, each.limit);
         EXPECT_EQ(kept, each.kept);
-        EXPECT_TRUE(validUtf8(each.text.substr(0, kept)));
+        EXPECT_TRUE(dz::isValidUtf8(each.text.substr(0, kept)));
     }
 }
 
@@ -132,7 +112,7 @@ TEST_F(ScriptTexts, EveryFunctionThatTakesATextToShowKeepsAtMost64KiB)
         const std::string kept = each.kept();
         EXPECT_LE(kept.size(), dz::lua::TextLimit);
         EXPECT_GT(kept.size(), 20000u) << "the text is cut, not dropped";
-        EXPECT_TRUE(validUtf8(kept));
+        EXPECT_TRUE(dz::isValidUtf8(kept));
         const auto lines = errors.at("error");
         ASSERT_EQ(lines.size(), 1u) << errors.text();
         EXPECT_NE(lines[0].find(std::string("script error in ") + each.function), std::string::npos) << lines[0];
@@ -150,7 +130,7 @@ TEST_F(ScriptTexts, TextsKeptAsWrittenAreCutToAWholeCharacter)
     for (const auto& kept : {caption, message}) {
         // One letter and then whole euro signs of three bytes, up to the limit.
         EXPECT_EQ(kept.size(), 1 + (dz::lua::TextLimit - 1) / 3 * 3);
-        EXPECT_TRUE(validUtf8(kept));
+        EXPECT_TRUE(dz::isValidUtf8(kept));
     }
     world.script("scene:getDescriptionWindow():setText('Short and sweet')");
     EXPECT_EQ(world.scene->getDescriptionText().text(), "Short and sweet");
@@ -165,7 +145,7 @@ TEST_F(ScriptTexts, LogLinesFromScriptsAreCutToo)
     const auto lines = written.at("warning");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].size(), 1 + (dz::lua::TextLimit - 1) / 3 * 3);
-    EXPECT_TRUE(validUtf8(lines[0]));
+    EXPECT_TRUE(dz::isValidUtf8(lines[0]));
     ASSERT_EQ(errors.at("error").size(), 1u);
     EXPECT_NE(errors.at("error")[0].find("script error in Log.warn"), std::string::npos);
 }
