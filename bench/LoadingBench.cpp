@@ -264,6 +264,31 @@ Cost buildGameScreen(sf::RenderWindow& window)
 
 // ------------------------------------------------------------------ saving
 
+// What a save row needs around its game: settings in a temp folder (the
+// save goes beside them), a resource manager and audio services of its own,
+// taken out of the locator again when the row is done.
+struct SavingRig {
+    SavingRig()
+        : settings(bench::defaultSettings())
+    {
+        settings->save((folder.path() / ".dzrg_config").string());
+        resources = std::make_unique<ResourceManager>(bench::resourceFolder(), settings);
+        AudioLocator::_music = std::make_shared<MusicAudio>(*resources);
+        AudioLocator::_sound = std::make_shared<SfxAudio>(*resources);
+    }
+    ~SavingRig()
+    {
+        AudioLocator::_music.reset();
+        AudioLocator::_sound.reset();
+    }
+    SavingRig(const SavingRig&) = delete;
+    SavingRig& operator=(const SavingRig&) = delete;
+
+    const bench::TempFolder folder;
+    const std::shared_ptr<qor::Settings> settings;
+    std::unique_ptr<ResourceManager> resources;
+};
+
 struct SaveTimes {
     std::vector<double> ours;
     std::vector<double> baseline;
@@ -275,19 +300,12 @@ struct SaveTimes {
 // nlohmann and the atomic rename, nothing else.
 SaveTimes measureSaving(sf::RenderWindow& window, int rounds)
 {
-    // The save goes beside the settings file, so the settings get one in a
-    // temp folder.
-    const bench::TempFolder folder;
-    const auto settings = bench::defaultSettings();
-    settings->save((folder.path() / ".dzrg_config").string());
-    ResourceManager resources(bench::resourceFolder(), settings);
-    AudioLocator::_music = std::make_shared<MusicAudio>(resources);
-    AudioLocator::_sound = std::make_shared<SfxAudio>(resources);
+    const SavingRig rig;
     SaveTimes times;
     {
-        const auto game = std::make_shared<GameScreen>(resources, window);
+        const auto game = std::make_shared<GameScreen>(*rig.resources, window);
         const auto document = toJson(game->snapshot());
-        const std::string floorFile = settings->getFileName() + ".floor.json";
+        const std::string floorFile = rig.settings->getFileName() + ".floor.json";
         times.bytes = document.dump(2).size();
         for (int round = 0; round < rounds; ++round) {
             const Stopwatch ours;
@@ -302,8 +320,6 @@ SaveTimes measureSaving(sf::RenderWindow& window, int rounds)
             times.baseline.push_back(floor.stop().wall);
         }
     }
-    AudioLocator::_music.reset();
-    AudioLocator::_sound.reset();
     return times;
 }
 
@@ -330,15 +346,10 @@ constexpr const char* FinishedStory = R"(
 // parsing it with nlohmann, nothing else.
 LoadTimes measureLoadingSave(sf::RenderWindow& window, int rounds)
 {
-    const bench::TempFolder folder;
-    const auto settings = bench::defaultSettings();
-    settings->save((folder.path() / ".dzrg_config").string());
-    ResourceManager resources(bench::resourceFolder(), settings);
-    AudioLocator::_music = std::make_shared<MusicAudio>(resources);
-    AudioLocator::_sound = std::make_shared<SfxAudio>(resources);
+    const SavingRig rig;
     LoadTimes times;
     {
-        const auto game = std::make_shared<GameScreen>(resources, window);
+        const auto game = std::make_shared<GameScreen>(*rig.resources, window);
         if (luaL_dostring(game->getLuaState(), FinishedStory) != LUA_OK) {
             throw std::runtime_error(std::string("the story could not be finished: ") + lua_tostring(game->getLuaState(), -1));
         }
@@ -347,7 +358,7 @@ LoadTimes measureLoadingSave(sf::RenderWindow& window, int rounds)
             throw std::runtime_error("the finished game could not be saved");
         }
         const auto file = *game->saveFile();
-        const auto checks = GameScreen::saveChecks(resources);
+        const auto checks = GameScreen::saveChecks(*rig.resources);
         for (int round = 0; round < rounds; ++round) {
             const Stopwatch ours;
             const auto saved = file.read(checks);
@@ -366,8 +377,6 @@ LoadTimes measureLoadingSave(sf::RenderWindow& window, int rounds)
             }
         }
     }
-    AudioLocator::_music.reset();
-    AudioLocator::_sound.reset();
     return times;
 }
 
